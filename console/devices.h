@@ -1,0 +1,87 @@
+#pragma once
+// The devices behind the console: keyboard, speaker, printer and display.
+// Each has a real form (terminal, pipe, file) and an in-memory form for tests.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace console {
+
+enum class Sound {
+  kBell,     // 800 Hz for about 220 ms
+  kRefusal,  // 1000 Hz for one clock tick (about 55 ms), then 500 Hz for one tick
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // Queues the sound and returns at once.
+  virtual void sound(Sound sound) = 0;
+};
+
+// Status bits of a printer after a byte.
+inline constexpr uint8_t kPrinterTimeout = 0x01;
+inline constexpr uint8_t kPrinterIoError = 0x08;
+inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // False when there was no printer at start-up; its first use raises error 68.
+  virtual bool available() const = 0;
+  // Hands one byte to the printer and returns the status bits of the outcome.
+  virtual uint8_t send(uint8_t byte) = 0;
+  // At the end of the program: closes the device, and returns a message for
+  // stderr when it failed (empty otherwise).
+  virtual std::string close() { return {}; }
+};
+
+// Keys that produce no character.
+enum class ExtendedKey {
+  kLeft,
+  kRight,
+  kAltEnter,
+  kCtrlRight,
+  kCtrlLeft,
+  kCtrlPgDn,
+  kIns,
+  kDel,
+  kEnd,
+  kCtrlEnd,
+  kHome,
+  kCtrlHome,
+  kUp,
+  kDown,
+  kOther,  // any other extended key (F-keys, PgUp, Alt-letter, untranslatable text); refused
+};
+
+struct Key {
+  bool extended = false;
+  uint8_t code = 0;  // the character code, when not extended
+  ExtendedKey ext = ExtendedKey::kOther;
+
+  static constexpr Key character(uint8_t c) { return Key{false, c, ExtendedKey::kOther}; }
+  static constexpr Key extended_key(ExtendedKey k) { return Key{true, 0, k}; }
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Waits for the next key. Returns nullopt when the wait was interrupted by a
+  // signal (a break may be pending). The end of input reads as Ctrl-C (code 3).
+  virtual std::optional<Key> read_key() = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the screen model as it stands now: called before waiting for a key.
+  virtual void refresh() = 0;
+  // At the end of the program: gives the device back as it was found, leaving
+  // the last lines of the screen visible.
+  virtual void hand_back() = 0;
+};
+
+}  // namespace console

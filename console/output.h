@@ -1,0 +1,58 @@
+#pragma once
+// The two output channels, screen and printer, and the print statements made
+// on them: text and number items, tabs and line ends, each channel keeping its
+// own column.
+
+#include <string_view>
+
+#include "arith/single.h"
+#include "console/devices.h"
+#include "console/screen.h"
+
+namespace console {
+
+// What follows a print item: nothing, or a line end.
+enum class Sep { kStay, kEnd };
+
+class Output {
+ public:
+  static constexpr int kPrinterWidth = 80;
+
+  Output(Screen& screen, Printer& printer);
+
+  void select_screen();
+  void select_printer();
+
+  // Print items on the current channel, with the fit rule.
+  void print(std::string_view text, Sep sep = Sep::kStay);
+  void print(arith::Single number, Sep sep = Sep::kStay);
+  void tab(arith::Single n);
+  void line_end();
+
+  // On the screen, whatever the current channel.
+  void screen_line_end();
+  void screen_char(uint8_t code);
+  void clear_screen();
+  void set_colours(int f, int b, int d);
+  void soft_keys_off();
+
+  Screen& screen() { return screen_; }
+  int printer_column() const { return printer_column_; }
+
+ private:
+  enum class Channel { kScreen, kPrinter };
+
+  int width() const;
+  int column() const;
+  void put(uint8_t code);
+  void printer_put(uint8_t code);
+  void printer_send(uint8_t code);
+  void check_printer() const;
+
+  Screen& screen_;
+  Printer& printer_;
+  Channel channel_ = Channel::kScreen;
+  int printer_column_ = 0;
+};
+
+}  // namespace console
