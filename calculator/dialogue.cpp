@@ -1,0 +1,181 @@
+#include "calculator/dialogue.h"
+
+#include <array>
+#include <string_view>
+
+#include "calculator/compute.h"
+#include "calculator/places.h"
+#include "calculator/report.h"
+#include "calculator/texts.h"
+
+namespace calculator {
+
+using arith::Single;
+using console::Sep;
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kIntroduction = {
+    "    THIS PROGRAM WILL ASCERTAIN THE NEEDED",
+    "     VALUES FOR INDUCTANCE AND RESISTANCE",
+    "    FOR KNOWN VALUES OF VOLTAGE, CURRENT,",
+    "     FREQUENCY, AND POWER FACTOR FOR AN",
+    "             AC SERIES CIRCUIT",
+};
+
+enum class Answer { kYes, kNo, kOther };
+
+Answer yes_or_no(const std::string& answer) {
+  if (console::compare_strings(answer, "Y") == 0 || console::compare_strings(answer, "y") == 0)
+    return Answer::kYes;
+  if (console::compare_strings(answer, "N") == 0 || console::compare_strings(answer, "n") == 0)
+    return Answer::kNo;
+  return Answer::kOther;
+}
+
+class Dialogue {
+ public:
+  Dialogue(State& state, console::Output& out, console::LineInput& input)
+      : s_(state), out_(out), input_(input) {}
+
+  void run() {
+    start_screen();
+    pause();
+    blank_lines(6);
+    at(Place::kContinueQuestion);
+    s_.continue_answer = input_.ask_string("PRESS ANY KEY TO CONTINUE");
+    at(Place::kIntroduction);
+    out_.clear_screen();
+    for (std::string_view line : kIntroduction) tabbed_line(line);
+    do {
+      ask_values();
+      compute_circuit(s_);
+      show_results();
+      printout_question();
+    } while (another_calculation());
+    at(Place::kFarewell);
+    screen().print("GOODBYE", Sep::kEnd);
+  }
+
+ private:
+  void at(Place place) { s_.place = place_offset(place); }
+
+  console::Output& screen() {
+    out_.select_screen();
+    return out_;
+  }
+
+  void blank_lines(int count) {
+    for (int i = 0; i < count; ++i) screen().print("", Sep::kEnd);
+  }
+
+  void tabbed_line(std::string_view text) {
+    screen().tab(s_.tab_column);
+    out_.print(text, Sep::kEnd);
+  }
+
+  void start_screen() {
+    at(Place::kColours);
+    out_.set_colours(15, 1, 4);
+    at(Place::kClear);
+    out_.clear_screen();
+    blank_lines(3);
+    s_.tab_column = Single::from_integer(18);
+    out_.soft_keys_off();
+    at(Place::kTitleBox);
+    for (std::string_view row : kTitleBox) tabbed_line(row);
+  }
+
+  // A counted busy loop: it always leaves at 9500, never at the bound.
+  void pause() {
+    at(Place::kPause);
+    const Single one = Single::from_integer(1);
+    const Single leave_at = Single::from_integer(9500);
+    const Single bound = Single::from_integer(10000);
+    for (s_.pause_counter = one; s_.pause_counter <= bound; s_.pause_counter = s_.pause_counter + one)
+      if (s_.pause_counter == leave_at) break;
+  }
+
+  void ask_values() {
+    blank_lines(3);
+    at(Place::kVoltageQuestion);
+    s_.voltage = input_.ask_number("ENTER AC RMS VOLTAGE");
+    at(Place::kCurrentQuestion);
+    s_.current = input_.ask_number("ENTER AC RMS CURRENT");
+    at(Place::kFrequencyQuestion);
+    s_.frequency = input_.ask_number("ENTER OPERATING FREQUENCY IN HERTZ");
+    const Single one = Single::from_integer(1);
+    do {
+      at(Place::kPowerFactorQuestion);
+      s_.power_factor = input_.ask_number("ENTER DESIRED POWER FACTOR (<=1)");
+      at(Place::kPowerFactorTest);
+    } while (s_.power_factor > one);
+  }
+
+  void show_results() {
+    at(Place::kResults);
+    blank_lines(3);
+    screen().print("THE REQUIRED RESISTOR VALUE IS ");
+    out_.print(s_.resistance);
+    out_.print(" OHMS AT ");
+    out_.print(s_.power_watts);
+    out_.print(" WATTS", Sep::kEnd);
+    blank_lines(1);
+    screen().print("THE REQUIRED REACTIVE VALUE IS ");
+    out_.print(s_.reactance);
+    out_.print(" OHMS", Sep::kEnd);
+    screen().print("WHICH AT ");
+    out_.print(s_.frequency);
+    out_.print(" HERTZ REQUIRES AN INDUCTOR OF ", Sep::kEnd);
+    screen().tab(s_.tab_column);
+    out_.print(s_.inductance_millihenrys);
+    out_.print(" mHENRYS", Sep::kEnd);
+  }
+
+  void printout_question() {
+    for (;;) {
+      blank_lines(2);
+      at(Place::kPrintoutQuestion);
+      s_.printout_answer = input_.ask_string("WOULD YOU LIKE A PRINTOUT (Y OR N)");
+      at(Place::kPrintoutTest);
+      switch (yes_or_no(s_.printout_answer)) {
+        case Answer::kYes:
+          print_report(s_, out_);
+          return;
+        case Answer::kNo:
+          return;
+        case Answer::kOther:
+          screen().print("ENTER Y OR N ONLY", Sep::kEnd);
+      }
+    }
+  }
+
+  bool another_calculation() {
+    for (;;) {
+      blank_lines(2);
+      at(Place::kRepeatQuestion);
+      s_.repeat_answer = input_.ask_string("ANOTHER CALCULATION? (Y OR N)");
+      at(Place::kRepeatTest);
+      switch (yes_or_no(s_.repeat_answer)) {
+        case Answer::kYes:
+          return true;
+        case Answer::kNo:
+          return false;
+        case Answer::kOther:
+          screen().print("USE Y OR N ONLY", Sep::kEnd);
+      }
+    }
+  }
+
+  State& s_;
+  console::Output& out_;
+  console::LineInput& input_;
+};
+
+}  // namespace
+
+void run_dialogue(State& state, console::Output& out, console::LineInput& input) {
+  Dialogue(state, out, input).run();
+}
+
+}  // namespace calculator

@@ -1,0 +1,78 @@
+// rlcalc: sizes the resistor and inductor of an AC series circuit.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+#include "console/break_flag.h"
+#include "console/memory_devices.h"
+#include "console/plain_display.h"
+#include "console/plain_keyboard.h"
+#include "console/printers.h"
+#include "console/terminal/terminal.h"
+#include "frame/options.h"
+#include "frame/session.h"
+
+namespace {
+
+void on_interrupt(int) { console::post_break(); }
+
+// A break from outside must interrupt a blocked read, so no SA_RESTART.
+void catch_interrupts() {
+  struct sigaction action = {};
+  action.sa_handler = on_interrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+int run(const frame::Options& options) {
+  const std::unique_ptr<console::Printer> printer =
+      console::make_printer(options.printer.value_or(console::default_printer_target()));
+
+  int status;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    const std::unique_ptr<console::Terminal> terminal = console::Terminal::open(options.quiet);
+    frame::Devices devices{terminal->keyboard(), terminal->speaker(), *printer,
+                           terminal->screen_width(),
+                           [&](console::Screen& screen) -> console::Display& {
+                             return terminal->attach(screen);
+                           }};
+    status = frame::run_session(devices);
+  } else {
+    catch_interrupts();
+    console::PlainKeyboard keyboard;
+    console::SilentSpeaker speaker;
+    std::unique_ptr<console::PlainDisplay> display;
+    frame::Devices devices{keyboard, speaker, *printer, 80,
+                           [&](console::Screen& screen) -> console::Display& {
+                             display = std::make_unique<console::PlainDisplay>(screen, stdout);
+                             return *display;
+                           }};
+    status = frame::run_session(devices);
+  }
+  if (const std::string failure = printer->close(); !failure.empty())
+    std::fprintf(stderr, "%s\n", failure.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const frame::Command command = frame::parse_options(argc, argv);
+  if (const auto* error = std::get_if<frame::UsageError>(&command)) {
+    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
+    return 2;
+  }
+  if (std::holds_alternative<frame::ShowHelp>(command)) {
+    std::fputs(frame::kHelpText, stdout);
+    return 0;
+  }
+  if (std::holds_alternative<frame::ShowVersion>(command)) {
+    std::fputs(frame::kVersionText, stdout);
+    return 0;
+  }
+  return run(std::get<frame::Options>(command));
+}

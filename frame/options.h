@@ -1,0 +1,29 @@
+#pragma once
+// The command line.
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace frame {
+
+struct Options {
+  std::optional<std::string> printer;  // --printer TARGET; unset: the default printer
+  bool quiet = false;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageError {
+  std::string message;
+};
+
+using Command = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
+
+Command parse_options(int argc, const char* const* argv);
+
+extern const char kHelpText[];
+extern const char kUsageText[];
+extern const char kVersionText[];
+
+}  // namespace frame

@@ -1,0 +1,59 @@
+#include "frame/session.h"
+
+#include <string_view>
+
+#include "arith/run_error.h"
+#include "calculator/dialogue.h"
+#include "calculator/places.h"
+#include "calculator/state.h"
+#include "console/break_flag.h"
+#include "console/line_input.h"
+#include "console/output.h"
+
+namespace frame {
+namespace {
+
+void screen_text(console::Output& out, std::string_view text) {
+  for (char c : text) out.screen_char(static_cast<uint8_t>(c));
+}
+
+int error_report(console::Output& out, const rlcalc::RunError& error, uint16_t place) {
+  out.screen_line_end();
+  screen_text(out, rlcalc::error_message(error.code()));
+  screen_text(out, " at address ");
+  screen_text(out, calculator::format_location(place));
+  out.screen_line_end();
+  out.screen_line_end();
+  return error.code();
+}
+
+int break_report(console::Output& out) {
+  out.screen_char('\r');
+  screen_text(out, "*Break*");
+  out.screen_line_end();
+  return kExitBreak;
+}
+
+}  // namespace
+
+int run_session(Devices& devices) {
+  calculator::State state;
+  console::Screen screen(devices.screen_width, devices.speaker);
+  console::Display& display = devices.attach_display(screen);
+  console::Output out(screen, devices.printer);
+  console::LineInput input(out, devices.keyboard, devices.speaker);
+
+  int status = 0;
+  try {
+    calculator::run_dialogue(state, out, input);
+    out.screen_line_end();
+  } catch (const rlcalc::RunError& error) {
+    status = error_report(out, error, state.place);
+  } catch (const console::BreakRequested&) {
+    status = break_report(out);
+  }
+  display.hand_back();
+  return status;
+}
+
+}  // namespace frame
