@@ -1,0 +1,130 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+#include "arith/run_error.h"
+
+namespace console {
+
+Screen::Screen(int width, Speaker& speaker)
+    : width_(width), speaker_(speaker), cells_(static_cast<std::size_t>(kRows * width)) {
+  clear();
+}
+
+const Cell& Screen::cell(int row, int column) const {
+  return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
+}
+
+std::span<const Cell> Screen::row(int row) const {
+  return std::span<const Cell>(cells_).subspan(static_cast<std::size_t>((row - 1) * width_),
+                                               static_cast<std::size_t>(width_));
+}
+
+Cell& Screen::at(int row, int column) {
+  return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
+}
+
+void Screen::move_cursor(Position p) {
+  cursor_.row = std::clamp(p.row, 1, kTextRows);
+  cursor_.column = std::clamp(p.column, 1, width_);
+}
+
+void Screen::put_char(uint8_t code) {
+  switch (code) {
+    case 7:
+      speaker_.sound(Sound::kBell);
+      return;
+    case 10:
+    case 13:
+      line_end();
+      return;
+    case 12:
+      clear();
+      return;
+    case 28:
+      advance();
+      return;
+    case 29:
+      if (cursor_.column > 1) {
+        --cursor_.column;
+      } else if (cursor_.row > 1) {
+        --cursor_.row;
+        cursor_.column = width_;
+      }
+      return;
+    default:
+      at(cursor_.row, cursor_.column) = Cell{code, attribute_};
+      advance();
+  }
+}
+
+void Screen::advance() {
+  if (cursor_.column < width_) {
+    ++cursor_.column;
+  } else {
+    line_end();
+  }
+}
+
+void Screen::line_end() {
+  cursor_.column = 1;
+  if (cursor_.row >= kTextRows) {
+    cursor_.row = kTextRows;
+    scroll();
+  } else {
+    ++cursor_.row;
+  }
+}
+
+void Screen::write_at(Position p, uint8_t code) {
+  if (p.row < 1 || p.row > kRows || p.column < 1 || p.column > width_) return;
+  at(p.row, p.column) = Cell{code, attribute_};
+}
+
+void Screen::scroll() {
+  for (ScreenObserver* observer : observers_) observer->row_scrolling_off(*this);
+  const auto w = static_cast<std::ptrdiff_t>(width_);
+  std::copy(cells_.begin() + w, cells_.begin() + kTextRows * w, cells_.begin());
+  std::fill(cells_.begin() + (kTextRows - 1) * w, cells_.begin() + kTextRows * w,
+            Cell{' ', attribute_});
+  ++scroll_count_;
+}
+
+void Screen::clear() {
+  for (ScreenObserver* observer : observers_) observer->clearing(*this);
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
+  draw_soft_key_line();
+  cursor_ = Position{1, 1};
+}
+
+void Screen::draw_soft_key_line() {
+  // The line is never switched on, so it is always drawn in its off form.
+  const auto w = static_cast<std::ptrdiff_t>(width_);
+  std::fill(cells_.begin() + kTextRows * w, cells_.end(), Cell{0, attribute_});
+}
+
+void Screen::set_colours(int f, int b, int d) {
+  if (f < 0 || f > 31 || b < 0 || b > 15 || d < 0 || d > 15) {
+    rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
+  }
+  foreground_ = f;
+  background_ = b;
+  attribute_ = static_cast<uint8_t>((f % 16) + 16 * (b % 8) + (f >= 16 ? 0x80 : 0));
+  border_ = d + (b >= 8 ? 16 : 0);
+}
+
+void Screen::soft_keys_off() {
+  if (!soft_keys_on_) return;
+  soft_keys_on_ = false;
+  draw_soft_key_line();
+}
+
+void Screen::add_observer(ScreenObserver* observer) {
+  observers_.push_back(observer);
+}
+
+void Screen::remove_observer(ScreenObserver* observer) {
+  std::erase(observers_, observer);
+}
+
+}  // namespace console
