@@ -1,0 +1,21 @@
+#pragma once
+// Runs the real rlcalc binary with the given arguments and stdin bytes, and
+// collects its stdout, stderr and exit status.
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal
+};
+
+Outcome run_program(const std::vector<std::string>& args, const std::string& input);
+
+std::string read_file(const std::string& path);
+std::string fixture(const std::string& name);  // tests/e2e/fixtures/<name>
+
+}  // namespace e2e

@@ -1,0 +1,117 @@
+// The whole program through a pipe: transcripts, reports and exit statuses.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "e2e/program.h"
+
+namespace e2e {
+namespace {
+
+struct TranscriptCase {
+  const char* name;  // fixtures/<name>.in and <name>.out
+  int status;
+};
+
+class Transcript : public testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(Transcript, MatchesFixtureByteForByte) {
+  const TranscriptCase& c = GetParam();
+  const Outcome outcome = run_program({"--printer", "none"}, fixture(std::string(c.name) + ".in"));
+  EXPECT_EQ(outcome.out, fixture(std::string(c.name) + ".out"));
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Transcript,
+                         testing::Values(TranscriptCase{"worked_example", 0},
+                                         TranscriptCase{"second_pass", 0},
+                                         TranscriptCase{"refusals", 0},
+                                         TranscriptCase{"power_factor_repeat", 0},
+                                         TranscriptCase{"redo_overflow", 0},
+                                         TranscriptCase{"division_by_zero", 11},
+                                         TranscriptCase{"end_of_input", 130}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ErrorReport, LocationIsTwoGroupsOfFourHexDigits) {
+  const Outcome outcome = run_program({"--printer", "none"}, fixture("division_by_zero.in"));
+  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nDivision by zero at address [0-9A-F]{4}:[0-9A-F]{4}\n$"));
+}
+
+TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
+  const auto location = [](const std::string& input) {
+    const std::string out = run_program({"--printer", "none"}, input).out;
+    return out.substr(out.rfind("address ") + 8);
+  };
+  const std::string current_zero = location("\n120\n0\n60\n.8\n");
+  const std::string frequency_zero = location("\n120\n10\n0\n.8\n");
+  const std::string negative_root = location("\n120\n10\n60\n-2\n");
+  EXPECT_NE(current_zero, frequency_zero);
+  EXPECT_NE(frequency_zero, negative_root);
+  EXPECT_NE(current_zero, negative_root);
+  EXPECT_EQ(current_zero, location("\n0\n0\n1\n1\n"));
+}
+
+class Report : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/rlcalc-report-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    path_ = name;
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+  std::string path_;
+};
+
+TEST_F(Report, PrintsThirtyOneLinesByteForByte) {
+  const Outcome outcome = run_program({"--printer", path_}, "\n120\n10\n60\n.8\nY\nN\n");
+  EXPECT_EQ(read_file(path_), fixture("worked_example.report"));
+  EXPECT_EQ(outcome.status, 0);
+  // Nothing of the report shows on the screen: the repeat question follows at once.
+  EXPECT_THAT(outcome.out, testing::HasSubstr("(Y OR N)? Y\n\n\nANOTHER CALCULATION?"));
+}
+
+TEST_F(Report, TwoReportsFollowEachOtherWithNothingBetween) {
+  run_program({"--printer", path_}, "\n120\n10\n60\n.8\nY\nY\n120\n10\n60\n.8\ny\nN\n");
+  const std::string one = fixture("worked_example.report");
+  EXPECT_EQ(read_file(path_), one + one);
+}
+
+TEST(ReportFailure, NoPrinterEndsWithDeviceUnavailable) {
+  const Outcome outcome = run_program({"--printer", "none"}, "\n120\n10\n60\n.8\nY\n");
+  EXPECT_THAT(outcome.out, testing::ContainsRegex("\n\nDevice Unavailable at address [0-9A-F:]{9}\n$"));
+  EXPECT_EQ(outcome.status, 68);
+}
+
+TEST(ReportFailure, FullDeviceEndsWithOutOfPaper) {
+  const Outcome outcome = run_program({"--printer", "/dev/full"}, "\n120\n10\n60\n.8\nY\n");
+  EXPECT_THAT(outcome.out, testing::ContainsRegex("\n\nOut of Paper at address [0-9A-F:]{9}\n$"));
+  EXPECT_EQ(outcome.status, 27);
+}
+
+TEST(CommandLine, BadOptionGivesUsageAndStatusTwo) {
+  for (const char* bad : {"--bogus", "-x", "extra"}) {
+    const Outcome outcome = run_program({bad}, "");
+    EXPECT_EQ(outcome.status, 2) << bad;
+    EXPECT_THAT(outcome.err, testing::HasSubstr("usage: rlcalc")) << bad;
+    EXPECT_EQ(outcome.out, "") << bad;
+  }
+  EXPECT_EQ(run_program({"--printer"}, "").status, 2);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const Outcome help = run_program({"--help"}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, testing::HasSubstr("--printer TARGET"));
+  EXPECT_THAT(help.out, testing::HasSubstr("Exit status"));
+  EXPECT_EQ(run_program({"--version"}, "").out, "rlcalc 1.2\n");
+}
+
+}  // namespace
+}  // namespace e2e
