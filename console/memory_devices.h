@@ -1,0 +1,50 @@
+#pragma once
+// Devices held in memory: a printer whose status can be scripted byte by byte
+// and that records what it was handed, a speaker that records its sounds, and
+// a speaker that stays silent.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/devices.h"
+
+namespace console {
+
+class MemoryPrinter : public Printer {
+ public:
+  explicit MemoryPrinter(bool available = true) : available_(available) {}
+
+  // The byte with this index (0 for the first byte handed over) gets these
+  // status bits; every other byte gets 0.
+  void set_status_at(std::size_t index, uint8_t status) { statuses_[index] = status; }
+
+  bool available() const override { return available_; }
+  uint8_t send(uint8_t byte) override;
+
+  // Every byte handed over, the ones whose status reported a failure included.
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  bool available_;
+  std::map<std::size_t, uint8_t> statuses_;
+  std::string bytes_;
+};
+
+class MemorySpeaker : public Speaker {
+ public:
+  void sound(Sound s) override { sounds_.push_back(s); }
+  const std::vector<Sound>& sounds() const { return sounds_; }
+
+ private:
+  std::vector<Sound> sounds_;
+};
+
+class SilentSpeaker : public Speaker {
+ public:
+  void sound(Sound) override {}
+};
+
+}  // namespace console
