@@ -1,0 +1,48 @@
+#include "calculator/compute.h"
+
+namespace calculator {
+
+using arith::Single;
+
+namespace {
+
+const Single kHundred = Single::from_integer(100);
+const Single kHundredThousand = Single::from_integer(100000);
+// 10680716 x 2^-26, the program's value for 1/(2 pi); not the nearest Single to it.
+const Single kInductanceFactor = Single::from_parts(false, 10680716, 126);
+
+Single cut_to_hundredths(Single x, Single* hundreds = nullptr) {
+  const Single scaled = x * kHundred;
+  if (hundreds != nullptr) *hundreds = scaled;
+  return arith::floor(scaled) / kHundred;
+}
+
+}  // namespace
+
+void compute_circuit(State& s, CircuitTrace* trace) {
+  CircuitTrace t;
+
+  s.impedance = arith::floor(s.voltage * kHundred / s.current) / kHundred;
+
+  t.resistance_product = s.impedance * s.power_factor;
+  s.resistance = cut_to_hundredths(t.resistance_product, &t.resistance_hundreds);
+
+  t.impedance_square = arith::pow(s.impedance, 2);
+  t.resistance_square = arith::pow(s.resistance, 2);
+  s.difference_of_squares = t.impedance_square - t.resistance_square;
+
+  t.reactance_root = arith::sqrt(s.difference_of_squares);
+  s.reactance = cut_to_hundredths(t.reactance_root);
+
+  s.inductance_henrys = s.reactance * kInductanceFactor / s.frequency;
+
+  s.inductance_millihenrys = arith::floor(s.inductance_henrys * kHundredThousand) / kHundred;
+
+  t.current_square = arith::pow(s.current, 2);
+  t.power_product = t.current_square * s.resistance;
+  s.power_watts = cut_to_hundredths(t.power_product, &t.power_hundreds);
+
+  if (trace != nullptr) *trace = t;
+}
+
+}  // namespace calculator
