@@ -1,0 +1,312 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "arith/run_error.h"
+#include "console/memory_devices.h"
+#include "console/output.h"
+#include "console/printers.h"
+
+namespace console {
+namespace {
+
+using arith::Single;
+using namespace std::chrono_literals;
+
+Single num(float v) {
+  return Single::from_binary32(std::bit_cast<uint32_t>(v));
+}
+
+template <class F>
+int error_of(F&& f) {
+  try {
+    f();
+  } catch (const rlcalc::RunError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+std::string row_text(const Screen& screen, int row) {
+  std::string text;
+  for (const Cell& cell : screen.row(row)) text.push_back(static_cast<char>(cell.code));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class PrinterChannelTest : public ::testing::Test {
+ protected:
+  PrinterChannelTest() { out_.select_printer(); }
+
+  SilentSpeaker speaker_;
+  Screen screen_{80, speaker_};
+  MemoryPrinter printer_;
+  Output out_{screen_, printer_};
+};
+
+TEST_F(PrinterChannelTest, LinesEndInCarriageReturnAndLineFeed) {
+  out_.tab(num(18));
+  out_.print("RL", Sep::kEnd);
+  out_.print("X ");
+  out_.print(num(9.6f), Sep::kEnd);
+  EXPECT_EQ(printer_.bytes(), std::string(17, ' ') + "RL\r\nX  9.6 \r\n");
+  EXPECT_EQ(out_.printer_column(), 0);
+}
+
+TEST_F(PrinterChannelTest, EndsALineByItselfAtColumnEighty) {
+  out_.print(std::string(80, 'P'), Sep::kEnd);
+  out_.print(std::string(100, 'Q'));
+  EXPECT_EQ(printer_.bytes(), std::string(80, 'P') + "\r\n\r\n" + std::string(80, 'Q') + "\r\n" +
+                                  std::string(20, 'Q'));
+  EXPECT_EQ(out_.printer_column(), 20);
+}
+
+TEST_F(PrinterChannelTest, ColumnCountsOnlyPrintableCodes) {
+  out_.print(
+      "AB\x1b\x07"
+      "C");
+  EXPECT_EQ(out_.printer_column(), 3);
+  out_.print("\rDE");
+  EXPECT_EQ(printer_.bytes(),
+            "AB\x1b\x07"
+            "C\r\nDE");
+  EXPECT_EQ(out_.printer_column(), 2);
+}
+
+TEST_F(PrinterChannelTest, FitRuleAndTabUseItsOwnColumn) {
+  out_.select_screen();
+  out_.print(std::string(70, 's'));
+  out_.select_printer();
+  out_.print(std::string(74, 'p'));
+  out_.print(num(12.34f));
+  EXPECT_EQ(printer_.bytes(), std::string(74, 'p') + "\r\n 12.34 ");
+  out_.tab(num(3));
+  EXPECT_EQ(printer_.bytes(), std::string(74, 'p') + "\r\n 12.34 \r\n  ");
+  EXPECT_EQ(screen_.cursor(), (Position{1, 71}));
+}
+
+TEST_F(PrinterChannelTest, StatusAfterEachByte) {
+  struct Case {
+    uint8_t status;
+    int error;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {kPrinterOutOfPaper | kPrinterIoError, rlcalc::kOutOfPaper},
+      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, rlcalc::kOutOfPaper},
+      {kPrinterIoError, rlcalc::kDeviceFault},
+      {kPrinterIoError | kPrinterTimeout, rlcalc::kDeviceFault},
+      {kPrinterTimeout, rlcalc::kDeviceTimeout},
+      {kPrinterTimeout | kPrinterOutOfPaper, rlcalc::kDeviceTimeout},
+      {kPrinterOutOfPaper, 0},
+      {0x10 | 0x40 | 0x80 | 0x02 | 0x04, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryPrinter printer;
+    printer.set_status_at(2, c.status);
+    Output out(screen_, printer);
+    out.select_printer();
+    const int error = error_of([&] { out.print("ABCDE", Sep::kEnd); });
+    EXPECT_EQ(error, c.error) << "status " << int{c.status};
+    // The failing byte was handed over; the bytes before it stay sent.
+    EXPECT_EQ(printer.bytes(), c.error ? "ABC" : "ABCDE\r\n") << "status " << int{c.status};
+  }
+}
+
+TEST_F(PrinterChannelTest, TheLineFeedAfterACarriageReturnIsCheckedToo) {
+  printer_.set_status_at(3, kPrinterTimeout);
+  EXPECT_EQ(error_of([&] { out_.print("AB", Sep::kEnd); }), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(printer_.bytes(), "AB\r\n");
+}
+
+TEST_F(PrinterChannelTest, AFailureInTheAutomaticLineEndStopsThePrint) {
+  printer_.set_status_at(80, kPrinterIoError);
+  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), rlcalc::kDeviceFault);
+  EXPECT_EQ(printer_.bytes(), std::string(80, 'A') + "\r");
+}
+
+TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending) {
+  SilentSpeaker speaker;
+  Screen screen(80, speaker);
+  MemoryPrinter printer(false);
+  Output out(screen, printer);
+  out.select_printer();
+  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(""); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print("X", Sep::kEnd); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(num(1)); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.line_end(); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(printer.bytes(), "");
+
+  out.select_screen();
+  out.print("OK", Sep::kEnd);
+  EXPECT_EQ(row_text(screen, 1), "OK");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RealPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "rlcalc-printer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+
+  // One report line on the printer channel: the error it raised, or 0.
+  int print_line(Printer& printer, std::string_view text) {
+    Output out(screen_, printer);
+    out.select_printer();
+    return error_of([&] { out.print(text, Sep::kEnd); });
+  }
+
+  SilentSpeaker speaker_;
+  Screen screen_{80, speaker_};
+  std::filesystem::path dir_;
+};
+
+TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
+  std::ofstream(path("lpt1")) << "OLD\n";
+  const auto printer = make_printer(path("lpt1"));
+  ASSERT_TRUE(printer->available());
+  EXPECT_EQ(print_line(*printer, "REPORT"), 0);
+  EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
+  EXPECT_EQ(print_line(*printer, "END"), 0);
+  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
+
+  const auto fresh = make_printer(path("new"));
+  EXPECT_EQ(print_line(*fresh, "X"), 0);
+  EXPECT_EQ(read_file(path("new")), "X\r\n");
+}
+
+TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
+  for (const std::string& target : {path("missing/lpt1"), std::string("none")}) {
+    const auto printer = make_printer(target);
+    EXPECT_FALSE(printer->available()) << target;
+    Output out(screen_, *printer);
+    out.select_printer();
+    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable) << target;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("missing")));
+}
+
+TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const auto printer = make_printer("/dev/full");
+  EXPECT_EQ(print_line(*printer, "A"), rlcalc::kOutOfPaper);
+}
+
+TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter printer(path("fifo"), 100ms);
+  EXPECT_TRUE(printer.available());
+  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceTimeout);
+}
+
+TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter printer(path("fifo"), 1s);
+  const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(print_line(printer, "HI"), 0);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got, 4), "HI\r\n");
+  close(reader);
+  EXPECT_EQ(printer.send('X'), kPrinterIoError);
+}
+
+TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter printer(path("fifo"), 50ms);
+  const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  uint8_t status = 0;
+  for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
+  EXPECT_EQ(status, kPrinterTimeout);
+  close(reader);
+}
+
+TEST_F(RealPrinterTest, ACommandThatExitsAtOnceIsADeviceFault) {
+  CommandPrinter printer("true");
+  // The first bytes may still fit in the pipe before the command is gone.
+  uint8_t status = 0;
+  for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
+  EXPECT_EQ(status, kPrinterIoError);
+  EXPECT_EQ(printer.close(), "");
+}
+
+TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
+  CommandPrinter printer("cat", 1s, path("no-shell"));
+  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceFault);
+  EXPECT_EQ(printer.close(),
+            "rlcalc: printer command 'cat' could not be started: No such file or directory");
+}
+
+TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
+  const auto unused = make_printer("|touch " + path("started"));
+  EXPECT_EQ(unused->close(), "");
+  EXPECT_FALSE(std::filesystem::exists(path("started")));
+
+  const auto printer = make_printer("|cat > " + path("out"));
+  EXPECT_EQ(print_line(*printer, "LINE 1"), 0);
+  EXPECT_EQ(print_line(*printer, "LINE 2"), 0);
+  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(read_file(path("out")), "LINE 1\r\nLINE 2\r\n");
+}
+
+TEST_F(RealPrinterTest, ClosingSaysHowTheCommandFailed) {
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cat >/dev/null; echo no paper >&2; exit 3",
+       "rlcalc: printer command 'cat >/dev/null; echo no paper >&2; exit 3' exited with status "
+       "3\nno paper"},
+      {"cat >/dev/null; kill -9 $$",
+       "rlcalc: printer command 'cat >/dev/null; kill -9 $$' was killed by signal 9"},
+      {"cat; echo request id is 7", ""},
+  };
+  for (const Case& c : cases) {
+    CommandPrinter printer(c.command);
+    EXPECT_EQ(printer.send('x'), 0);
+    EXPECT_EQ(printer.close(), c.message);
+  }
+}
+
+TEST_F(RealPrinterTest, TheDefaultIsLpWhenItIsOnThePath) {
+  const char* saved = std::getenv("PATH");
+  const std::string saved_path = saved ? saved : "";
+  const std::string lp = path("lp");
+
+  setenv("PATH", (dir_.string() + ":/nonexistent").c_str(), 1);
+  EXPECT_EQ(default_printer_target(), "none");
+  std::ofstream(lp) << "#!/bin/sh\n";
+  EXPECT_EQ(default_printer_target(), "none");  // not executable
+  chmod(lp.c_str(), 0755);
+  EXPECT_EQ(default_printer_target(), "|lp");
+  setenv("PATH", ("/nonexistent:" + dir_.string()).c_str(), 1);
+  EXPECT_EQ(default_printer_target(), "|lp");
+
+  setenv("PATH", saved_path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace console
