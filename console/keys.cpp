@@ -1,0 +1,311 @@
+#include "console/keys.h"
+
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr std::size_t kMaxParameterBytes = 16;
+
+// A key decoded from the front of the pending bytes, or length 0 when the
+// bytes so far could still become a longer key.
+struct Match {
+  std::size_t length = 0;
+  Key key;
+};
+
+constexpr Match kNeedMore{};
+
+Key character(uint8_t code) {
+  return Key::character(code);
+}
+Key extended(ExtendedKey key) {
+  return Key::extended_key(key);
+}
+
+bool is_ascii_letter(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool is_parameter_byte(uint8_t c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+bool is_intermediate_byte(uint8_t c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+bool is_final_byte(uint8_t c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
+enum class Named { kUp, kDown, kRight, kLeft, kHome, kEnd, kIns, kDel, kPgUp, kPgDn, kFunction };
+
+// The xterm modifier parameter: 1 none, 5 Ctrl. Other modifiers make keys the
+// editor has no use for.
+ExtendedKey with_modifier(Named key, int modifier) {
+  if (modifier == 1) {
+    switch (key) {
+      case Named::kUp:
+        return ExtendedKey::kUp;
+      case Named::kDown:
+        return ExtendedKey::kDown;
+      case Named::kRight:
+        return ExtendedKey::kRight;
+      case Named::kLeft:
+        return ExtendedKey::kLeft;
+      case Named::kHome:
+        return ExtendedKey::kHome;
+      case Named::kEnd:
+        return ExtendedKey::kEnd;
+      case Named::kIns:
+        return ExtendedKey::kIns;
+      case Named::kDel:
+        return ExtendedKey::kDel;
+      default:
+        return ExtendedKey::kOther;
+    }
+  }
+  if (modifier == 5) {
+    switch (key) {
+      case Named::kRight:
+        return ExtendedKey::kCtrlRight;
+      case Named::kLeft:
+        return ExtendedKey::kCtrlLeft;
+      case Named::kHome:
+        return ExtendedKey::kCtrlHome;
+      case Named::kEnd:
+        return ExtendedKey::kCtrlEnd;
+      case Named::kPgDn:
+        return ExtendedKey::kCtrlPgDn;
+      default:
+        return ExtendedKey::kOther;
+    }
+  }
+  return ExtendedKey::kOther;
+}
+
+std::optional<Named> letter_key(uint8_t final) {
+  switch (final) {
+    case 'A':
+      return Named::kUp;
+    case 'B':
+      return Named::kDown;
+    case 'C':
+      return Named::kRight;
+    case 'D':
+      return Named::kLeft;
+    case 'H':
+      return Named::kHome;
+    case 'F':
+      return Named::kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Named::kFunction;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Named> tilde_key(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return Named::kHome;
+    case 2:
+      return Named::kIns;
+    case 3:
+      return Named::kDel;
+    case 4:
+    case 8:
+      return Named::kEnd;
+    case 5:
+      return Named::kPgUp;
+    case 6:
+      return Named::kPgDn;
+    default:
+      if ((number >= 11 && number <= 15) || (number >= 17 && number <= 21) || number == 23 ||
+          number == 24)
+        return Named::kFunction;
+      return std::nullopt;
+  }
+}
+
+// Numeric parameters separated by ';', an empty one as 0; nullopt for private
+// forms ('?', '<', ':' and the like) that no key sends.
+std::optional<std::vector<int>> parameters(std::string_view text) {
+  std::vector<int> values(1, 0);
+  for (char c : text) {
+    if (c == ';') {
+      values.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      values.back() = values.back() * 10 + (c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return values;
+}
+
+ExtendedKey csi_key(std::string_view parameter_text, uint8_t final) {
+  const std::optional<std::vector<int>> p = parameters(parameter_text);
+  if (!p) return ExtendedKey::kOther;
+  const int first = (*p)[0];
+  const int modifier = p->size() > 1 ? (*p)[1] : 1;
+  if (p->size() > 2) return ExtendedKey::kOther;
+  if (final == '~' || final == '^') {
+    const std::optional<Named> key = tilde_key(first);
+    if (!key) return ExtendedKey::kOther;
+    // rxvt marks Ctrl with '^' in place of '~'.
+    if (final == '^') return p->size() == 1 ? with_modifier(*key, 5) : ExtendedKey::kOther;
+    return with_modifier(*key, modifier);
+  }
+  const std::optional<Named> key = letter_key(final);
+  if (!key || first > 1) return ExtendedKey::kOther;
+  return with_modifier(*key, modifier);
+}
+
+// ESC [ parameters intermediates final. Bytes that cannot continue it leave
+// the Esc alone, and what follows is read as typed.
+Match decode_csi(std::string_view b, bool at_end) {
+  const Match lone_esc{1, character(kEsc)};
+  // The Linux console's F1 to F5: ESC [ [ A to E.
+  if (b.size() > 2 && b[2] == '[') {
+    if (b.size() == 3) return at_end ? lone_esc : kNeedMore;
+    return b[3] >= 'A' && b[3] <= 'E' ? Match{4, extended(ExtendedKey::kOther)} : lone_esc;
+  }
+  std::size_t i = 2;
+  while (i < b.size() && is_parameter_byte(b[i])) ++i;
+  const std::size_t parameter_end = i;
+  while (i < b.size() && is_intermediate_byte(b[i])) ++i;
+  if (i - 2 > kMaxParameterBytes) return lone_esc;
+  if (i == b.size()) return at_end ? lone_esc : kNeedMore;
+  const auto final = static_cast<uint8_t>(b[i]);
+  if (!is_final_byte(final)) return lone_esc;
+  if (parameter_end != i) return {i + 1, extended(ExtendedKey::kOther)};
+  return {i + 1, extended(csi_key(b.substr(2, parameter_end - 2), final))};
+}
+
+// ESC O, optional parameters, final: the application-mode cursor keys and F1
+// to F4. Without a final byte it was Alt-O.
+Match decode_ss3(std::string_view b, bool at_end) {
+  const Match alt_o{2, extended(ExtendedKey::kOther)};
+  std::size_t i = 2;
+  while (i < b.size() && is_parameter_byte(b[i])) ++i;
+  if (i - 2 > kMaxParameterBytes) return alt_o;
+  if (i == b.size()) return at_end ? alt_o : kNeedMore;
+  const auto final = static_cast<uint8_t>(b[i]);
+  if (!is_final_byte(final)) return alt_o;
+  const std::optional<std::vector<int>> p = parameters(b.substr(2, i - 2));
+  const std::optional<Named> key = letter_key(final);
+  if (!p || !key) return {i + 1, extended(ExtendedKey::kOther)};
+  const int modifier = i > 2 ? p->back() : 1;
+  return {i + 1, extended(with_modifier(*key, modifier))};
+}
+
+Match decode_escape(std::string_view b, bool at_end) {
+  if (b.size() == 1) return at_end ? Match{1, character(kEsc)} : kNeedMore;
+  const auto second = static_cast<uint8_t>(b[1]);
+  if (second == '\r') return {2, extended(ExtendedKey::kAltEnter)};
+  if (second == '[') return decode_csi(b, at_end);
+  if (second == 'O') return decode_ss3(b, at_end);
+  if (is_ascii_letter(second)) return {2, extended(ExtendedKey::kOther)};
+  return {1, character(kEsc)};
+}
+
+// One UTF-8 character as its code page 437 code. Invalid bytes are refused
+// keys: a byte that cannot start a character alone, a cut-off character up to
+// the byte that breaks it off.
+Match decode_utf8(std::string_view b, bool at_end) {
+  const Match invalid1{1, extended(ExtendedKey::kOther)};
+  const auto lead = static_cast<uint8_t>(b[0]);
+  std::size_t length;
+  char32_t value;
+  uint8_t second_low = 0x80;
+  uint8_t second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+    if (lead == 0xE0) second_low = 0xA0;   // overlong
+    if (lead == 0xED) second_high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+    if (lead == 0xF0) second_low = 0x90;   // overlong
+    if (lead == 0xF4) second_high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return invalid1;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k == b.size()) return at_end ? Match{k, extended(ExtendedKey::kOther)} : kNeedMore;
+    const auto c = static_cast<uint8_t>(b[k]);
+    const uint8_t low = k == 1 ? second_low : 0x80;
+    const uint8_t high = k == 1 ? second_high : 0xBF;
+    if (c < low || c > high) return {k, extended(ExtendedKey::kOther)};
+    value = (value << 6) | (c & 0x3F);
+  }
+  const std::optional<uint8_t> code = cp437_code(value);
+  return {length, code ? character(*code) : extended(ExtendedKey::kOther)};
+}
+
+Match decode_byte(uint8_t c) {
+  switch (c) {
+    case 0:
+      return {1, extended(ExtendedKey::kOther)};  // Ctrl-@ has no character
+    case '\n':
+    case '\r':
+      return {1, character(13)};
+    case 127:
+      return {1, character(8)};  // DEL is the Backspace key
+    default:
+      return {1, character(c)};
+  }
+}
+
+Match decode_one(std::string_view b, bool at_end) {
+  const auto c = static_cast<uint8_t>(b[0]);
+  if (c == kEsc) return decode_escape(b, at_end);
+  if (c >= 0x80) return decode_utf8(b, at_end);
+  return decode_byte(c);
+}
+
+}  // namespace
+
+void KeyDecoder::feed(uint8_t byte) {
+  pending_.push_back(static_cast<char>(byte));
+  decode(false);
+}
+
+void KeyDecoder::finish() {
+  decode(true);
+}
+
+std::optional<Key> KeyDecoder::next() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::decode(bool at_end) {
+  while (!pending_.empty()) {
+    if (after_cr_ && pending_[0] == '\n') {
+      after_cr_ = false;
+      pending_.erase(0, 1);
+      continue;
+    }
+    const Match match = decode_one(pending_, at_end);
+    if (match.length == 0) return;
+    after_cr_ = pending_[0] == '\r';
+    keys_.push_back(match.key);
+    pending_.erase(0, match.length);
+  }
+}
+
+}  // namespace console

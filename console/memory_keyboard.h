@@ -1,0 +1,37 @@
+#pragma once
+// A keyboard that plays a script of keys, for tests. The script can also be
+// given as typed bytes, read as a plain input stream would be, and can hold
+// waits cut short by a Ctrl-Break signal. Past its end it reads as Ctrl-C,
+// like the end of input.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/devices.h"
+
+namespace console {
+
+class MemoryKeyboard : public Keyboard {
+ public:
+  MemoryKeyboard() = default;
+  explicit MemoryKeyboard(std::vector<Key> keys);
+
+  void add(Key key);
+  // Bytes decoded as a whole stream, ended: a trailing Esc is code 27.
+  void add_bytes(std::string_view bytes);
+  // The next wait is interrupted: the signal posts a break and read_key
+  // returns nullopt.
+  void add_break_signal();
+
+  std::optional<Key> read_key() override;
+  // The scripted entries not read yet.
+  std::size_t remaining() const { return script_.size(); }
+
+ private:
+  std::deque<std::optional<Key>> script_;
+};
+
+}  // namespace console

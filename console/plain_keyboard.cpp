@@ -1,0 +1,52 @@
+#include "console/plain_keyboard.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/break_flag.h"
+
+namespace console {
+
+std::optional<Key> PlainKeyboard::read_key() {
+  while (true) {
+    if (const std::optional<Key> key = decoder_.next()) return key;
+    if (at_end_) return Key::character(3);
+    if (!wait_for_input()) return std::nullopt;
+    unsigned char buffer[256];
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) return std::nullopt;
+    if (count <= 0) {
+      decoder_.finish();
+      at_end_ = true;
+      continue;
+    }
+    for (ssize_t i = 0; i < count; ++i) decoder_.feed(buffer[i]);
+  }
+}
+
+// Waits until standard input can be read. SIGINT is held back except inside
+// the wait itself, so a break posted just before the wait cuts it short instead
+// of waiting for the next byte. False when a break is pending.
+bool PlainKeyboard::wait_for_input() {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
+  bool ready = false;
+  if (take_break()) {
+    post_break();
+  } else {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    ready = ::ppoll(&input, 1, nullptr, &previous) >= 0;
+    if (!ready && errno != EINTR) ready = true;  // let read report the failure
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return ready;
+}
+
+}  // namespace console
