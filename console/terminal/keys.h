@@ -1,0 +1,42 @@
+#pragma once
+// What the keys ncurses reports mean to the line editor.
+
+#include <cwchar>
+#include <functional>
+#include <optional>
+
+#include "console/devices.h"
+
+namespace console::terminal {
+
+// One result of wget_wch: a key code (KEY_CODE_YES) or a character.
+struct CursesInput {
+  bool key_code;
+  wint_t value;
+};
+
+// The ncurses codes of the Ctrl-modified keys, found at start-up; 0 where the
+// terminal has no such key.
+struct CtrlKeyCodes {
+  int left = 0;
+  int right = 0;
+  int home = 0;
+  int end = 0;
+  int page_down = 0;
+};
+
+// The key for one input other than a lone Esc; nullopt for input that is no
+// key at all (a resize).
+std::optional<Key> key_for(CursesInput input, const CtrlKeyCodes& ctrl);
+
+// Esc and what arrived right after it, fetched by `next` (nullopt when nothing
+// is waiting). Esc CR is Alt-Enter, Esc with a letter an Alt key, Esc [ or
+// Esc O the start of a sequence ncurses did not know, which is swallowed
+// whole. Otherwise the Esc stands alone and `held` is the input after it.
+struct EscapeKey {
+  Key key;
+  std::optional<CursesInput> held;
+};
+EscapeKey escape_key(const std::function<std::optional<CursesInput>()>& next);
+
+}  // namespace console::terminal

@@ -1,0 +1,97 @@
+#include "console/terminal/renderer.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/terminal/signals.h"
+
+namespace console::terminal {
+namespace {
+
+attr_t style_attributes(const CellStyle& style) {
+  return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL);
+}
+
+}  // namespace
+
+char32_t terminal_glyph(uint8_t code, bool utf8) {
+  const char32_t glyph = cp437_glyph(code);
+  return utf8 || glyph < 128 ? glyph : U'?';
+}
+
+std::string screen_rows_text(const Screen& screen, int rows, int columns, ColourMode mode,
+                             bool utf8) {
+  std::string text;
+  const int width = std::min(columns, screen.width());
+  for (int row = 1; row <= rows; ++row) {
+    std::optional<CellStyle> current;
+    for (const Cell& cell : screen.row(row).first(width)) {
+      const CellStyle style = cell_style(cell.attribute, mode);
+      if (style != current) text += sgr(style, mode);
+      current = style;
+      append_utf8(text, terminal_glyph(cell.code, utf8));
+    }
+    text += "\033[0m\r\n";
+  }
+  return text;
+}
+
+Renderer::Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShapeSequences shapes)
+    : screen_(screen), mode_(mode), utf8_(utf8), shapes_(std::move(shapes)) {}
+
+void Renderer::draw(bool full) {
+  if (full) clearok(curscr, TRUE);
+  const int top = std::max(0, (LINES - Screen::kRows) / 2);
+  const int left = std::max(0, (COLS - screen_.width()) / 2);
+  const CellStyle border = border_style(screen_.border() & 15, mode_);
+  std::vector<cchar_t> line(COLS + 1);
+  for (int y = 0; y < LINES; ++y) {
+    const int row = y - top + 1;
+    for (int x = 0; x < COLS; ++x) {
+      const int column = x - left + 1;
+      const bool inside =
+          row >= 1 && row <= Screen::kRows && column >= 1 && column <= screen_.width();
+      const Cell cell = inside ? screen_.cell(row, column) : Cell{};
+      const CellStyle style = inside ? cell_style(cell.attribute, mode_) : border;
+      const wchar_t glyph[] = {static_cast<wchar_t>(terminal_glyph(cell.code, utf8_)), L'\0'};
+      setcchar(&line[x], glyph, style_attributes(style), colour_pair(style), nullptr);
+    }
+    mvwadd_wchnstr(stdscr, y, 0, line.data(), COLS);
+  }
+
+  // The cursor hides before the cells change and shows once they have.
+  const CursorShape shape = screen_.cursor_shape();
+  const int y = top + screen_.cursor().row - 1;
+  const int x = left + screen_.cursor().column - 1;
+  const bool visible = shape != CursorShape::kHidden && y < LINES && x < COLS;
+  if (visible)
+    wmove(stdscr, y, x);
+  else
+    curs_set(0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (!visible) return;
+  if (shape != shape_shown_) {
+    write_terminal(shape == CursorShape::kBlock ? shapes_.block : shapes_.underline);
+    set_cursor_shape_changed(true);
+    shape_shown_ = shape;
+  }
+  curs_set(1);
+}
+
+short Renderer::colour_pair(const CellStyle& style) {
+  if (mode_ == ColourMode::kNone) return 0;
+  const auto [it, added] = pairs_.try_emplace({style.foreground, style.background}, 0);
+  if (added && static_cast<int>(pairs_.size()) < COLOR_PAIRS) {
+    it->second = static_cast<short>(pairs_.size());
+    init_pair(it->second, static_cast<short>(style.foreground),
+              static_cast<short>(style.background));
+  }
+  return it->second;
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the screen model with ncurses: centred on the terminal inside the
+// border colour, or cut to what fits, with the cursor in its shape.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/screen.h"
+#include "console/terminal/palette.h"
+
+namespace console::terminal {
+
+// The bytes that set the cursor's shape, and that give the terminal's own back.
+struct CursorShapeSequences {
+  std::string underline;
+  std::string block;
+  std::string reset;
+};
+
+// The glyph a terminal can show for a code; without UTF-8, only ASCII.
+char32_t terminal_glyph(uint8_t code, bool utf8);
+
+// Rows 1 to `rows` of the screen as text for the terminal's normal screen:
+// each row in its colours, at most `columns` cells, then a reset and a new line.
+std::string screen_rows_text(const Screen& screen, int rows, int columns, ColourMode mode,
+                             bool utf8);
+
+class Renderer {
+ public:
+  Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShapeSequences shapes);
+
+  const Screen& screen() const { return screen_; }
+
+  // Brings the terminal up to date; ncurses sends only the cells that changed,
+  // or all of them when `full` (after a resize or a resumed terminal).
+  void draw(bool full);
+  // The terminal's cursor shape is unknown again.
+  void forget_cursor_shape() { shape_shown_.reset(); }
+
+ private:
+  short colour_pair(const CellStyle& style);
+
+  const Screen& screen_;
+  ColourMode mode_;
+  bool utf8_;
+  CursorShapeSequences shapes_;
+  std::map<std::pair<int, int>, short> pairs_;
+  std::optional<CursorShape> shape_shown_;
+};
+
+}  // namespace console::terminal

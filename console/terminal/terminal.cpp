@@ -1,0 +1,304 @@
+#include "console/terminal/terminal.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <termcap.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/terminal/keys.h"
+#include "console/terminal/palette.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/signals.h"
+#include "console/terminal/speaker.h"
+
+namespace console {
+namespace {
+
+using terminal::CursesInput;
+
+constexpr int kEscapeDelayMs = 50;
+
+bool on_linux_console() {
+  int mode;
+  return ioctl(STDOUT_FILENO, KDGETMODE, &mode) == 0;
+}
+
+bool has_capability(const char* string) {
+  return string != nullptr && string != reinterpret_cast<const char*>(-1);
+}
+
+terminal::ColourMode colour_mode() {
+  const char* no_color = std::getenv("NO_COLOR");
+  if ((no_color != nullptr && *no_color != '\0') || !has_colors())
+    return terminal::ColourMode::kNone;
+  start_color();
+  if (COLORS >= 256) return terminal::ColourMode::kXterm256;
+  if (COLORS >= 16) return terminal::ColourMode::kAnsi16;
+  if (COLORS >= 8) return terminal::ColourMode::kAnsi8;
+  return terminal::ColourMode::kNone;
+}
+
+std::string* tputs_target;
+int append_to_target(int c) {
+  tputs_target->push_back(static_cast<char>(c));
+  return c;
+}
+
+// A terminfo string with its padding worked out, ready to be written as is.
+std::string capability(const char* name) {
+  std::string bytes;
+  char* string = tigetstr(name);
+  if (!has_capability(string)) return bytes;
+  tputs_target = &bytes;
+  tputs(string, 1, append_to_target);
+  return bytes;
+}
+
+int unused_key_code() {
+  int code = KEY_MAX + 1;
+  while (char* bound = keybound(code, 0)) {
+    std::free(bound);
+    ++code;
+  }
+  return code;
+}
+
+// The code ncurses reports for a key sent as `sequence`, binding it to
+// `code` (a new one when 0) if nothing has it yet.
+int bind_key(const char* sequence, int code) {
+  const int found = key_defined(sequence);
+  if (found != 0) return found;
+  if (code == 0) code = unused_key_code();
+  define_key(sequence, code);
+  return code;
+}
+
+// The Ctrl-modified keys by their terminfo names, else as xterm sends them.
+int ctrl_key(const char* name, const char* xterm_sequence) {
+  const char* sequence = tigetstr(name);
+  const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence, 0);
+  return code > 0 ? code : 0;
+}
+
+terminal::CtrlKeyCodes bind_keys() {
+  // What terminals often send besides what their terminfo entry says.
+  const std::pair<const char*, int> alternatives[] = {
+      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+      {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},
+      {"\033[F", KEY_END},  {"\033OF", KEY_END},  {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
+      {"\033[2~", KEY_IC},  {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+  };
+  for (const auto& [sequence, code] : alternatives) bind_key(sequence, code);
+  return {ctrl_key("kLFT5", "\033[1;5D"), ctrl_key("kRIT5", "\033[1;5C"),
+          ctrl_key("kHOM5", "\033[1;5H"), ctrl_key("kEND5", "\033[1;5F"),
+          ctrl_key("kNXT5", "\033[6;5~")};
+}
+
+terminal::CursorShapeSequences cursor_shapes(bool linux_console) {
+  // The Linux console has its own sequence; others take DECSCUSR (steady shapes).
+  if (linux_console) return {"\033[?2c", "\033[?4c", "\033[?0c"};
+  return {"\033[4 q", "\033[2 q", "\033[0 q"};
+}
+
+}  // namespace
+
+struct Terminal::Session : Keyboard, Display {
+  Session(SCREEN* screen, bool quiet, bool utf8)
+      : curses(screen),
+        utf8(utf8),
+        linux_console(on_linux_console()),
+        mode(colour_mode()),
+        ctrl(bind_keys()),
+        width(COLS < 80 ? 40 : 80),
+        speaker(quiet           ? terminal::TerminalSpeaker::Kind::kSilent
+                : linux_console ? terminal::TerminalSpeaker::Kind::kConsoleTones
+                                : terminal::TerminalSpeaker::Kind::kBell,
+                STDOUT_FILENO) {}
+
+  ~Session() override {
+    give_back(false);
+    delscreen(curses);
+    terminal::restore_signal_handlers();
+  }
+
+  std::optional<Key> read_key() override;
+  void refresh() override { update(); }
+  void hand_back() override { give_back(true); }
+
+  std::optional<CursesInput> next_input();
+  std::optional<Key> decode(CursesInput input);
+  void update();
+  void leave();
+  void give_back(bool leave_rows);
+  void suspend();
+  [[noreturn]] void end(int sig);
+
+  SCREEN* curses;
+  bool utf8;
+  bool linux_console;
+  terminal::ColourMode mode;
+  terminal::CtrlKeyCodes ctrl;
+  int width;
+  terminal::TerminalSpeaker speaker;
+  std::optional<terminal::Renderer> renderer;
+  std::optional<CursesInput> held;
+  bool input_ended = false;
+  bool taken = true;
+  bool redraw = false;  // every cell, once the terminal is taken again
+};
+
+std::optional<Key> Terminal::Session::read_key() {
+  const terminal::SignalBlock block;
+  for (;;) {
+    if (const int sig = terminal::take_end_signal()) end(sig);
+    if (terminal::take_suspend()) suspend();
+    if (terminal::take_interrupted()) return std::nullopt;
+    if (const std::optional<CursesInput> input = next_input()) {
+      if (const std::optional<Key> key = decode(*input)) return key;
+      continue;
+    }
+    if (input_ended) return Key::character(3);
+    update();
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (block.wait(fd) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) input_ended = true;
+  }
+}
+
+std::optional<CursesInput> Terminal::Session::next_input() {
+  if (held) return std::exchange(held, std::nullopt);
+  wint_t value;
+  const int status = wget_wch(stdscr, &value);
+  if (status == ERR) return std::nullopt;
+  return CursesInput{status == KEY_CODE_YES, value};
+}
+
+std::optional<Key> Terminal::Session::decode(CursesInput input) {
+  if (input.key_code || input.value != 27) return terminal::key_for(input, ctrl);
+  const terminal::EscapeKey escape = terminal::escape_key([this] { return next_input(); });
+  held = escape.held;
+  return escape.key;
+}
+
+void Terminal::Session::update() {
+  const terminal::SignalBlock block;
+  if (!taken) return;
+  bool full = std::exchange(redraw, false);
+  if (terminal::take_resized()) {
+    winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resize_term(size.ws_row, size.ws_col);
+    full = true;
+  }
+  if (terminal::take_continued()) {
+    // Stopped without warning: whatever ran meanwhile may have changed the modes.
+    reset_prog_mode();
+    full = true;
+  }
+  if (!renderer) {
+    doupdate();
+    return;
+  }
+  if (full) renderer->forget_cursor_shape();
+  renderer->draw(full);
+}
+
+void Terminal::Session::leave() {
+  endwin();
+  terminal::restore_modes();
+  if (terminal::cursor_shape_changed()) {
+    terminal::write_terminal(cursor_shapes(linux_console).reset);
+    terminal::set_cursor_shape_changed(false);
+  }
+  if (renderer) renderer->forget_cursor_shape();
+  terminal::set_taken(false);
+  taken = false;
+}
+
+void Terminal::Session::give_back(bool leave_rows) {
+  const terminal::SignalBlock block;
+  if (!taken) return;
+  speaker.stop();
+  leave();
+  if (!leave_rows || !renderer) return;
+  const Screen& screen = renderer->screen();
+  terminal::write_terminal(
+      terminal::screen_rows_text(screen, screen.cursor().row - 1, COLS, mode, utf8));
+}
+
+void Terminal::Session::suspend() {
+  leave();
+  terminal::stop_process();
+  // The modes the shell left are the ones to hand back from now on.
+  terminal::save_modes();
+  taken = true;
+  terminal::set_taken(true);
+  redraw = true;
+}
+
+void Terminal::Session::end(int sig) {
+  give_back(true);
+  std::exit(128 + sig);
+}
+
+std::unique_ptr<Terminal> Terminal::open(bool quiet) {
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  terminal::save_modes();
+  // Ours before ncurses starts, so that it leaves the signals to us.
+  terminal::install_signal_handlers();
+  use_tioctl(TRUE);
+  SCREEN* curses = newterm(nullptr, stdout, stdin);
+  if (curses == nullptr) {
+    terminal::restore_signal_handlers();
+    return nullptr;
+  }
+  raw();
+  nonl();
+  noecho();
+  meta(stdscr, TRUE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMs);
+  curs_set(0);
+  auto session = std::make_unique<Session>(curses, quiet, utf8);
+  terminal::set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                                capability("rmcup"));
+  terminal::set_cursor_reset_sequence(cursor_shapes(session->linux_console).reset);
+  terminal::set_console_speaker(session->linux_console && !quiet);
+  terminal::set_taken(true);
+  return std::unique_ptr<Terminal>(new Terminal(std::move(session)));
+}
+
+Terminal::Terminal(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+Terminal::~Terminal() = default;
+
+int Terminal::screen_width() const {
+  return session_->width;
+}
+Speaker& Terminal::speaker() {
+  return session_->speaker;
+}
+Keyboard& Terminal::keyboard() {
+  return *session_;
+}
+
+Display& Terminal::attach(const Screen& screen) {
+  session_->renderer.emplace(screen, session_->mode, session_->utf8,
+                             cursor_shapes(session_->linux_console));
+  session_->update();
+  return *session_;
+}
+
+}  // namespace console

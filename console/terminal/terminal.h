@@ -1,0 +1,39 @@
+#pragma once
+// The interactive platform: the screen model shown on a terminal through
+// ncurses, keys read from it, and its speaker. The terminal is taken over at
+// open and handed back as it was found at every end, signals and crashes
+// included.
+
+#include <memory>
+
+#include "console/devices.h"
+#include "console/screen.h"
+
+namespace console {
+
+class Terminal {
+ public:
+  // Takes over the terminal; stdin and stdout must both be terminals. `quiet`
+  // silences the speaker. Returns nullptr when the terminal cannot be driven
+  // (its type is unknown), leaving it untouched.
+  static std::unique_ptr<Terminal> open(bool quiet);
+  ~Terminal();  // hands the terminal back if that has not been done yet
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // 40 when the terminal had fewer than 80 columns at start-up, else 80.
+  int screen_width() const;
+  Speaker& speaker();
+  // Brings the display up to date before it waits.
+  Keyboard& keyboard();
+  // Starts showing this screen model; its hand_back() ends the terminal's use
+  // and leaves the rows above the cursor on the terminal's normal screen.
+  Display& attach(const Screen& screen);
+
+ private:
+  struct Session;
+  explicit Terminal(std::unique_ptr<Session> session);
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace console
