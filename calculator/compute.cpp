@@ -1,5 +1,7 @@
 #include "calculator/compute.h"
 
+#include "calculator/places.h"
+
 namespace calculator {
 
 using arith::Single;
@@ -22,22 +24,29 @@ Single cut_to_hundredths(Single x, Single* hundreds = nullptr) {
 void compute_circuit(State& s, CircuitTrace* trace) {
   CircuitTrace t;
 
+  s.place = place_offset(Place::kImpedance);
   s.impedance = arith::floor(s.voltage * kHundred / s.current) / kHundred;
 
+  s.place = place_offset(Place::kResistance);
   t.resistance_product = s.impedance * s.power_factor;
   s.resistance = cut_to_hundredths(t.resistance_product, &t.resistance_hundreds);
 
+  s.place = place_offset(Place::kDifferenceOfSquares);
   t.impedance_square = arith::pow(s.impedance, 2);
   t.resistance_square = arith::pow(s.resistance, 2);
   s.difference_of_squares = t.impedance_square - t.resistance_square;
 
+  s.place = place_offset(Place::kReactance);
   t.reactance_root = arith::sqrt(s.difference_of_squares);
   s.reactance = cut_to_hundredths(t.reactance_root);
 
+  s.place = place_offset(Place::kInductanceHenrys);
   s.inductance_henrys = s.reactance * kInductanceFactor / s.frequency;
 
+  s.place = place_offset(Place::kInductanceMillihenrys);
   s.inductance_millihenrys = arith::floor(s.inductance_henrys * kHundredThousand) / kHundred;
 
+  s.place = place_offset(Place::kPowerWatts);
   t.current_square = arith::pow(s.current, 2);
   t.power_product = t.current_square * s.resistance;
   s.power_watts = cut_to_hundredths(t.power_product, &t.power_hundreds);

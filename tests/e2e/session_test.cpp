@@ -17,6 +17,8 @@ struct TranscriptCase {
   int status;
 };
 
+void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
+
 class Transcript : public testing::TestWithParam<TranscriptCase> {};
 
 TEST_P(Transcript, MatchesFixtureByteForByte) {
