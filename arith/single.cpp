@@ -15,19 +15,15 @@ constexpr int kMaxExponent = 255;
 // Operands whose exponents differ by this much or more leave the larger one unchanged.
 constexpr int kFarApart = 25;
 
-// Whole-number square root of n, with the remainder n - root^2, bit by bit.
+// Whole-number square root of n < 2^58, with the remainder n - root^2, two
+// bits per step; masks instead of branches keep the steps from mispredicting.
 uint64_t integer_sqrt(uint64_t n, uint64_t& remainder) {
   uint64_t root = 0;
-  uint64_t bit = uint64_t{1} << 62;
-  while (bit > n) bit >>= 2;
-  while (bit != 0) {
-    if (n >= root + bit) {
-      n -= root + bit;
-      root = (root >> 1) + bit;
-    } else {
-      root >>= 1;
-    }
-    bit >>= 2;
+  for (uint64_t bit = uint64_t{1} << 56; bit != 0; bit >>= 2) {
+    const uint64_t trial = root + bit;
+    const uint64_t fits = uint64_t{0} - static_cast<uint64_t>(n >= trial);
+    n -= trial & fits;
+    root = (root >> 1) + (bit & fits);
   }
   remainder = n;
   return root;
@@ -53,7 +49,9 @@ Single Single::from_scaled(bool negative, uint64_t magnitude, int exponent2, boo
     m = magnitude >> dropped;
     const uint64_t rest = magnitude & ((uint64_t{1} << dropped) - 1);
     const uint64_t half = uint64_t{1} << (dropped - 1);
-    if (rest > half || (rest == half && (sticky || (m & 1) != 0))) ++m;
+    // Bitwise rather than short-circuit: random data would mispredict a branch.
+    const bool odd = (m & 1) != 0;
+    m += static_cast<uint64_t>((rest > half) | ((rest == half) & (sticky | odd)));
     if (m == 2 * kHiddenBit) {
       m = kHiddenBit;
       ++exponent;
@@ -155,7 +153,7 @@ Single floor(Single a) {
 Single sqrt(Single a) {
   if (a.negative()) rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
   if (a.is_zero()) return a;
-  // Scale the significand by an even power of two so the root has 28 or more bits.
+  // Scale the significand by an even power of two so the root has 28 bits or more.
   int exponent2 = a.exponent() - Single::kExponentBias;
   uint64_t radicand = a.significand();
   if (exponent2 % 2 != 0) {

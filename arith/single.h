@@ -56,11 +56,12 @@ class Single {
 
  private:
   constexpr Single(bool negative, uint32_t significand, uint8_t exponent)
-      : negative_(negative), significand_(significand), exponent_(exponent) {}
+      : significand_(significand), exponent_(exponent), negative_(negative) {}
 
-  bool negative_ = false;
+  // Eight bytes, so a Single travels in one register.
   uint32_t significand_ = 0;
   uint8_t exponent_ = 0;
+  bool negative_ = false;
 };
 
 Single operator+(Single a, Single b);
@@ -69,7 +70,7 @@ Single operator*(Single a, Single b);
 Single operator/(Single a, Single b);  // error 11 for a zero divisor, tested first
 
 Single floor(Single a);
-Single sqrt(Single a);        // error 5 for a negative operand
+Single sqrt(Single a);           // error 5 for a negative operand
 Single pow(Single base, int n);  // square-and-multiply; |n| <= 65535
 
 constexpr Single Single::from_integer(int32_t n) {
