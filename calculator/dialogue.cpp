@@ -92,7 +92,8 @@ class Dialogue {
     const Single one = Single::from_integer(1);
     const Single leave_at = Single::from_integer(9500);
     const Single bound = Single::from_integer(10000);
-    for (s_.pause_counter = one; s_.pause_counter <= bound; s_.pause_counter = s_.pause_counter + one)
+    for (s_.pause_counter = one; s_.pause_counter <= bound;
+         s_.pause_counter = s_.pause_counter + one)
       if (s_.pause_counter == leave_at) break;
   }
 

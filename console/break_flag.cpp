@@ -7,7 +7,9 @@ namespace {
 volatile std::sig_atomic_t pending_break = 0;
 }
 
-void post_break() noexcept { pending_break = 1; }
+void post_break() noexcept {
+  pending_break = 1;
+}
 
 bool take_break() noexcept {
   if (!pending_break) return false;

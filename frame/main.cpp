@@ -18,7 +18,9 @@
 
 namespace {
 
-void on_interrupt(int) { console::post_break(); }
+void on_interrupt(int) {
+  console::post_break();
+}
 
 // A break from outside must interrupt a blocked read, so no SA_RESTART.
 void catch_interrupts() {
@@ -35,11 +37,9 @@ int run(const frame::Options& options) {
   int status;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     const std::unique_ptr<console::Terminal> terminal = console::Terminal::open(options.quiet);
-    frame::Devices devices{terminal->keyboard(), terminal->speaker(), *printer,
-                           terminal->screen_width(),
-                           [&](console::Screen& screen) -> console::Display& {
-                             return terminal->attach(screen);
-                           }};
+    frame::Devices devices{
+        terminal->keyboard(), terminal->speaker(), *printer, terminal->screen_width(),
+        [&](console::Screen& screen) -> console::Display& { return terminal->attach(screen); }};
     status = frame::run_session(devices);
   } else {
     catch_interrupts();

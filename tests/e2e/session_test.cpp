@@ -17,7 +17,9 @@ struct TranscriptCase {
   int status;
 };
 
-void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TranscriptCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Transcript : public testing::TestWithParam<TranscriptCase> {};
 
@@ -29,19 +31,18 @@ TEST_P(Transcript, MatchesFixtureByteForByte) {
   EXPECT_EQ(outcome.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, Transcript,
-                         testing::Values(TranscriptCase{"worked_example", 0},
-                                         TranscriptCase{"second_pass", 0},
-                                         TranscriptCase{"refusals", 0},
-                                         TranscriptCase{"power_factor_repeat", 0},
-                                         TranscriptCase{"redo_overflow", 0},
-                                         TranscriptCase{"division_by_zero", 11},
-                                         TranscriptCase{"end_of_input", 130}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, Transcript,
+    testing::Values(TranscriptCase{"worked_example", 0}, TranscriptCase{"second_pass", 0},
+                    TranscriptCase{"refusals", 0}, TranscriptCase{"power_factor_repeat", 0},
+                    TranscriptCase{"redo_overflow", 0}, TranscriptCase{"division_by_zero", 11},
+                    TranscriptCase{"end_of_input", 130}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorReport, LocationIsTwoGroupsOfFourHexDigits) {
   const Outcome outcome = run_program({"--printer", "none"}, fixture("division_by_zero.in"));
-  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nDivision by zero at address [0-9A-F]{4}:[0-9A-F]{4}\n$"));
+  EXPECT_THAT(outcome.out,
+              testing::ContainsRegex("\nDivision by zero at address [0-9A-F]{4}:[0-9A-F]{4}\n$"));
 }
 
 TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
@@ -79,6 +80,16 @@ TEST_F(Report, PrintsThirtyOneLinesByteForByte) {
   EXPECT_THAT(outcome.out, testing::HasSubstr("(Y OR N)? Y\n\n\nANOTHER CALCULATION?"));
 }
 
+TEST_F(Report, StoresTheAnswerAsEditedWithEscapeSequences) {
+  // 12, Left, Ins, 5: the voltage is 152. Then 10, Home (refused), End, Backspace, 0.
+  const Outcome outcome = run_program({"--printer", path_},
+                                      "\n12\x1b[D\x1b[2~5\r\n10\x1b[H\x1b[F\x7f"
+                                      "0\n60\n.8\nY\nN\n");
+  EXPECT_THAT(outcome.out,
+              testing::HasSubstr("ENTER AC RMS VOLTAGE? 152\nENTER AC RMS CURRENT? 10\n"));
+  EXPECT_THAT(read_file(path_), testing::HasSubstr("     INPUT VOLTAGE WAS  152  VOLTS RMS\r\n"));
+}
+
 TEST_F(Report, TwoReportsFollowEachOtherWithNothingBetween) {
   run_program({"--printer", path_}, "\n120\n10\n60\n.8\nY\nY\n120\n10\n60\n.8\ny\nN\n");
   const std::string one = fixture("worked_example.report");
@@ -87,7 +98,8 @@ TEST_F(Report, TwoReportsFollowEachOtherWithNothingBetween) {
 
 TEST(ReportFailure, NoPrinterEndsWithDeviceUnavailable) {
   const Outcome outcome = run_program({"--printer", "none"}, "\n120\n10\n60\n.8\nY\n");
-  EXPECT_THAT(outcome.out, testing::ContainsRegex("\n\nDevice Unavailable at address [0-9A-F:]{9}\n$"));
+  EXPECT_THAT(outcome.out,
+              testing::ContainsRegex("\n\nDevice Unavailable at address [0-9A-F:]{9}\n$"));
   EXPECT_EQ(outcome.status, 68);
 }
 

@@ -1,0 +1,93 @@
+# Runs rlcalc in a detached tmux pane and reads the pane back.
+# Sourced by the tmux tests; they call start_rlcalc first.
+
+RLCALC=${1:?usage: bash script.sh /path/to/rlcalc}
+WORK=$(mktemp -d)
+SOCKET="rlcalc-test-$$-$RANDOM"
+PRINTER=none
+COLUMNS_AT_START=80
+
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  tmux -L "$SOCKET" capture-pane -p >&2 || true
+  exit 1
+}
+
+# start_rlcalc [VAR=value...]: a shell in an 80x25 pane saves the terminal
+# modes, runs the program with the given environment, and records its exit
+# status and the modes after it. The printer is $PRINTER, the pane $COLUMNS_AT_START
+# columns wide.
+start_rlcalc() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
+  cat >"$WORK/run.sh" <<SCRIPT
+stty -g >"$WORK/before"
+sh -c 'echo \$\$ >"$WORK/pid"; exec env $* "$RLCALC" --printer "$PRINTER" --quiet'
+echo \$? >"$WORK/status.new"
+stty -g >"$WORK/after"
+mv "$WORK/status.new" "$WORK/status"
+SCRIPT
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y 25 \
+    "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
+  tmux -L "$SOCKET" set-option -g status off
+  tmux -L "$SOCKET" send-keys "clear; . '$WORK/run.sh'" Enter
+  wait_for "PRESS ANY KEY TO CONTINUE?"
+}
+
+screen() { tmux -L "$SOCKET" capture-pane -p; }
+screen_with_attributes() { tmux -L "$SOCKET" capture-pane -p -e; }
+pane() { tmux -L "$SOCKET" display -p "$1"; }
+keys() { tmux -L "$SOCKET" send-keys "$@"; }
+rlcalc_pid() { cat "$WORK/pid"; }
+
+# wait_for TEXT: until the pane shows TEXT (a fixed string; the pane keeps no
+# trailing blanks), 10 s at most.
+wait_for() {
+  local text="${1%"${1##*[! ]}"}"
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "never saw: $1"
+}
+
+# answer PROMPT TEXT: waits for the question, then types the answer and Enter.
+answer() {
+  wait_for "$1"
+  keys -l "$2"
+  keys Enter
+}
+
+# wait_end STATUS: the program ended with this exit status and handed back the
+# terminal modes unchanged.
+wait_end() {
+  for _ in $(seq 100); do
+    [[ -s "$WORK/status" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$WORK/status" ]] || fail "the program did not end"
+  [[ $(cat "$WORK/status") == "$1" ]] || fail "exit status $(cat "$WORK/status"), expected $1"
+  cmp -s "$WORK/before" "$WORK/after" ||
+    fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
+  [[ $(pane '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
+  [[ $(pane '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
+}
+
+# row N: line N of the pane (1-based).
+row() { screen | sed -n "${1}p"; }
+
+# wait_row N TEXT: until line N of the pane is exactly TEXT, 10 s at most.
+wait_row() {
+  for _ in $(seq 100); do
+    [[ $(row "$1") == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "row $1 is '$(row "$1")', never '$2'"
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGHUP end the program with 128 + the signal, whether it waits
+# for a key or not; SIGTSTP hands the terminal over to the shell until the
+# program continues; a crash never leaves the terminal in raw mode.
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+
+at_first_question() {
+  start_rlcalc
+  keys Enter
+  wait_for "ENTER AC RMS VOLTAGE? "
+}
+
+at_first_question
+kill -TERM "$(rlcalc_pid)"
+wait_end 143
+screen | grep -qx 'ENTER AC RMS VOLTAGE?' || fail "screen not left in view after SIGTERM"
+
+at_first_question
+kill -HUP "$(rlcalc_pid)"
+wait_end 129
+
+at_first_question
+kill -SEGV "$(rlcalc_pid)"
+wait_end 139
+
+# Printing to a FIFO that nobody reads: the program waits for the printer,
+# not for a key, when SIGTERM comes.
+mkfifo "$WORK/printer"
+PRINTER="$WORK/printer"
+start_rlcalc
+keys Enter
+answer "ENTER AC RMS VOLTAGE? " 120
+answer "ENTER AC RMS CURRENT? " 10
+answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
+answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " Y
+sleep 1
+kill -TERM "$(rlcalc_pid)"
+wait_end 143
+PRINTER=none
+
+# Stopped: the shell gets the terminal back as it was; continued: the screen
+# is drawn again and the dialogue goes on.
+at_first_question
+keys 12
+wait_for "ENTER AC RMS VOLTAGE? 12"
+kill -TSTP "$(rlcalc_pid)"
+wait_end 148
+wait_for "Stopped"
+rm "$WORK/status"
+keys "fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+wait_for "ENTER AC RMS VOLTAGE? 12"
+[[ $(pane '#{alternate_on}') == 1 ]] || fail "not back on the alternate screen"
+screen | grep -qF 'AC SERIES CIRCUIT' || fail "screen not drawn again"
+keys 0 Enter
+answer "ENTER AC RMS CURRENT? " 10
+answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
+answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " N
+answer "ANOTHER CALCULATION? (Y OR N)? " N
+wait_end 0
