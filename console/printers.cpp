@@ -214,9 +214,16 @@ std::string CommandPrinter::close() {
   } else if (state_ == State::kRunning) {
     ::close(fd_);
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    // A command that neither reads nor ends must not hold the program's end.
+    const auto deadline = std::chrono::steady_clock::now() + time_limit_;
+    pid_t done;
+    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    if (done == 0) {
+      message = who + " was still running after the report; not waiting for it";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
       message = who + " exited with status " + std::to_string(WEXITSTATUS(status));
     } else if (WIFSIGNALED(status)) {
       message = who + " was killed by signal " + std::to_string(WTERMSIG(status));

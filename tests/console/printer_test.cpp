@@ -291,6 +291,14 @@ TEST_F(RealPrinterTest, ClosingSaysHowTheCommandFailed) {
   }
 }
 
+TEST_F(RealPrinterTest, ClosingDoesNotWaitForeverForACommandThatNeverEnds) {
+  CommandPrinter printer("exec sleep 2", std::chrono::milliseconds(200));
+  EXPECT_EQ(printer.send('x'), 0);
+  EXPECT_EQ(printer.close(),
+            "rlcalc: printer command 'exec sleep 2' was still running after the report; not "
+            "waiting for it");
+}
+
 TEST_F(RealPrinterTest, TheDefaultIsLpWhenItIsOnThePath) {
   const char* saved = std::getenv("PATH");
   const std::string saved_path = saved ? saved : "";
