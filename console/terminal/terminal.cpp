@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/terminal/keys.h"
@@ -106,8 +107,10 @@ terminal::CtrlKeyCodes bind_keys() {
 }
 
 terminal::CursorShapeSequences cursor_shapes(bool linux_console) {
-  // The Linux console has its own sequence; others take DECSCUSR (steady shapes).
-  if (linux_console) return {"\033[?2c", "\033[?4c", "\033[?0c"};
+  // The Linux console has its own sequence, also when reached from afar; others
+  // take DECSCUSR (steady shapes).
+  if (linux_console || std::string_view(termname()).starts_with("linux"))
+    return {"\033[?2c", "\033[?4c", "\033[?0c"};
   return {"\033[4 q", "\033[2 q", "\033[0 q"};
 }
 
@@ -121,6 +124,7 @@ struct Terminal::Session : Keyboard, Display {
         mode(colour_mode()),
         ctrl(bind_keys()),
         width(COLS < 80 ? 40 : 80),
+        shapes(cursor_shapes(linux_console)),
         speaker(quiet           ? terminal::TerminalSpeaker::Kind::kSilent
                 : linux_console ? terminal::TerminalSpeaker::Kind::kConsoleTones
                                 : terminal::TerminalSpeaker::Kind::kBell,
@@ -150,6 +154,7 @@ struct Terminal::Session : Keyboard, Display {
   terminal::ColourMode mode;
   terminal::CtrlKeyCodes ctrl;
   int width;
+  terminal::CursorShapeSequences shapes;
   terminal::TerminalSpeaker speaker;
   std::optional<terminal::Renderer> renderer;
   std::optional<CursesInput> held;
@@ -217,7 +222,7 @@ void Terminal::Session::leave() {
   endwin();
   terminal::restore_modes();
   if (terminal::cursor_shape_changed()) {
-    terminal::write_terminal(cursor_shapes(linux_console).reset);
+    terminal::write_terminal(shapes.reset);
     terminal::set_cursor_shape_changed(false);
   }
   if (renderer) renderer->forget_cursor_shape();
@@ -231,9 +236,10 @@ void Terminal::Session::give_back(bool leave_rows) {
   speaker.stop();
   leave();
   if (!leave_rows || !renderer) return;
+  // The rows up to the cursor; the ends leave it at the start of a new row.
   const Screen& screen = renderer->screen();
-  terminal::write_terminal(
-      terminal::screen_rows_text(screen, screen.cursor().row - 1, COLS, mode, utf8));
+  const int rows = screen.cursor().row - (screen.cursor().column == 1 ? 1 : 0);
+  terminal::write_terminal(terminal::screen_rows_text(screen, rows, COLS, mode, utf8));
 }
 
 void Terminal::Session::suspend() {
@@ -275,7 +281,7 @@ std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   auto session = std::make_unique<Session>(curses, quiet, utf8);
   terminal::set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
                                 capability("rmcup"));
-  terminal::set_cursor_reset_sequence(cursor_shapes(session->linux_console).reset);
+  terminal::set_cursor_reset_sequence(session->shapes.reset);
   terminal::set_console_speaker(session->linux_console && !quiet);
   terminal::set_taken(true);
   return std::unique_ptr<Terminal>(new Terminal(std::move(session)));
@@ -295,8 +301,7 @@ Keyboard& Terminal::keyboard() {
 }
 
 Display& Terminal::attach(const Screen& screen) {
-  session_->renderer.emplace(screen, session_->mode, session_->utf8,
-                             cursor_shapes(session_->linux_console));
+  session_->renderer.emplace(screen, session_->mode, session_->utf8, session_->shapes);
   session_->update();
   return *session_;
 }

@@ -6,6 +6,7 @@ WORK=$(mktemp -d)
 SOCKET="rlcalc-test-$$-$RANDOM"
 PRINTER=none
 COLUMNS_AT_START=80
+QUIET=--quiet
 
 cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
@@ -23,13 +24,13 @@ fail() {
 # start_rlcalc [VAR=value...]: a shell in an 80x25 pane saves the terminal
 # modes, runs the program with the given environment, and records its exit
 # status and the modes after it. The printer is $PRINTER, the pane $COLUMNS_AT_START
-# columns wide.
+# columns wide, and the speaker silenced unless QUIET is empty.
 start_rlcalc() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -g >"$WORK/before"
-sh -c 'echo \$\$ >"$WORK/pid"; exec env $* "$RLCALC" --printer "$PRINTER" --quiet'
+sh -c 'echo \$\$ >"$WORK/pid"; exec env $* "$RLCALC" --printer "$PRINTER" $QUIET'
 echo \$? >"$WORK/status.new"
 stty -g >"$WORK/after"
 mv "$WORK/status.new" "$WORK/status"
