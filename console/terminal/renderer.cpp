@@ -43,14 +43,18 @@ std::string screen_rows_text(const Screen& screen, int rows, int columns, Colour
 Renderer::Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShapeSequences shapes)
     : screen_(screen), mode_(mode), utf8_(utf8), shapes_(std::move(shapes)) {}
 
+int Renderer::top() const {
+  return std::max(0, (LINES - Screen::kRows) / 2);
+}
+
 void Renderer::draw(bool full) {
   if (full) clearok(curscr, TRUE);
-  const int top = std::max(0, (LINES - Screen::kRows) / 2);
+  const int first_line = top();
   const int left = std::max(0, (COLS - screen_.width()) / 2);
   const CellStyle border = border_style(screen_.border() & 15, mode_);
   std::vector<cchar_t> line(COLS + 1);
   for (int y = 0; y < LINES; ++y) {
-    const int row = y - top + 1;
+    const int row = y - first_line + 1;
     for (int x = 0; x < COLS; ++x) {
       const int column = x - left + 1;
       const bool inside =
@@ -65,13 +69,11 @@ void Renderer::draw(bool full) {
 
   // The cursor hides before the cells change and shows once they have.
   const CursorShape shape = screen_.cursor_shape();
-  const int y = top + screen_.cursor().row - 1;
+  const int y = first_line + screen_.cursor().row - 1;
   const int x = left + screen_.cursor().column - 1;
   const bool visible = shape != CursorShape::kHidden && y < LINES && x < COLS;
-  if (visible)
-    wmove(stdscr, y, x);
-  else
-    curs_set(0);
+  curs_set(0);
+  if (visible) wmove(stdscr, y, x);
   wnoutrefresh(stdscr);
   doupdate();
   if (!visible) return;

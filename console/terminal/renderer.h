@@ -32,6 +32,8 @@ class Renderer {
   Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShapeSequences shapes);
 
   const Screen& screen() const { return screen_; }
+  // The terminal line (from 0) that shows row 1 of the screen.
+  int top() const;
 
   // Brings the terminal up to date; ncurses sends only the cells that changed,
   // or all of them when `full` (after a resize or a resumed terminal).

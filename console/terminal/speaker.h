@@ -21,6 +21,7 @@ class TerminalSpeaker : public Speaker {
   TerminalSpeaker(const TerminalSpeaker&) = delete;
   TerminalSpeaker& operator=(const TerminalSpeaker&) = delete;
 
+  Kind kind() const { return kind_; }
   void sound(Sound sound) override;
   // Cuts off any tone and stays silent from now on.
   void stop();

@@ -8,6 +8,7 @@
 #include <termcap.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,14 @@ terminal::CtrlKeyCodes bind_keys() {
           ctrl_key("kNXT5", "\033[6;5~")};
 }
 
+terminal::TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
+  using Kind = terminal::TerminalSpeaker::Kind;
+  if (quiet) return Kind::kSilent;
+  // The tone ioctl wants the console to be ours; silencing it tells whether it is.
+  if (linux_console && ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0) return Kind::kConsoleTones;
+  return Kind::kBell;
+}
+
 terminal::CursorShapeSequences cursor_shapes(bool linux_console) {
   // The Linux console has its own sequence, also when reached from afar; others
   // take DECSCUSR (steady shapes).
@@ -125,10 +134,8 @@ struct Terminal::Session : Keyboard, Display {
         ctrl(bind_keys()),
         width(COLS < 80 ? 40 : 80),
         shapes(cursor_shapes(linux_console)),
-        speaker(quiet           ? terminal::TerminalSpeaker::Kind::kSilent
-                : linux_console ? terminal::TerminalSpeaker::Kind::kConsoleTones
-                                : terminal::TerminalSpeaker::Kind::kBell,
-                STDOUT_FILENO) {}
+        alternate_screen(has_capability(tigetstr("smcup"))),
+        speaker(speaker_kind(quiet, linux_console), STDOUT_FILENO) {}
 
   ~Session() override {
     give_back(false);
@@ -155,6 +162,7 @@ struct Terminal::Session : Keyboard, Display {
   terminal::CtrlKeyCodes ctrl;
   int width;
   terminal::CursorShapeSequences shapes;
+  bool alternate_screen;
   terminal::TerminalSpeaker speaker;
   std::optional<terminal::Renderer> renderer;
   std::optional<CursesInput> held;
@@ -234,12 +242,21 @@ void Terminal::Session::give_back(bool leave_rows) {
   const terminal::SignalBlock block;
   if (!taken) return;
   speaker.stop();
+  // Without an alternate screen, what the terminal shows at the end stays.
+  if (leave_rows && renderer && !alternate_screen) renderer->draw(false);
   leave();
   if (!leave_rows || !renderer) return;
   // The rows up to the cursor; the ends leave it at the start of a new row.
   const Screen& screen = renderer->screen();
   const int rows = screen.cursor().row - (screen.cursor().column == 1 ? 1 : 0);
-  terminal::write_terminal(terminal::screen_rows_text(screen, rows, COLS, mode, utf8));
+  if (alternate_screen) {
+    terminal::write_terminal(terminal::screen_rows_text(screen, rows, COLS, mode, utf8));
+    return;
+  }
+  // The shell goes on below the rows.
+  const char* cup = tigetstr("cup");
+  if (has_capability(cup))
+    terminal::write_terminal(tiparm(cup, std::min(renderer->top() + rows, LINES - 1), 0));
 }
 
 void Terminal::Session::suspend() {
@@ -282,7 +299,8 @@ std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   terminal::set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
                                 capability("rmcup"));
   terminal::set_cursor_reset_sequence(session->shapes.reset);
-  terminal::set_console_speaker(session->linux_console && !quiet);
+  terminal::set_console_speaker(session->speaker.kind() ==
+                                terminal::TerminalSpeaker::Kind::kConsoleTones);
   terminal::set_taken(true);
   return std::unique_ptr<Terminal>(new Terminal(std::move(session)));
 }

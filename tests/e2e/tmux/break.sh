@@ -18,3 +18,14 @@ wait_for "ENTER AC RMS VOLTAGE? "
 kill -INT "$(rlcalc_pid)"
 wait_end 130
 screen | grep -qx '\*Break\*' || fail "no break report after SIGINT"
+
+# Without an alternate screen (TERM=linux) the screen stays as it was at the
+# break, and the shell goes on below it.
+start_rlcalc TERM=linux
+keys Enter
+wait_for "ENTER AC RMS VOLTAGE? "
+keys 12 C-c
+wait_end 130
+[[ $(row 9) == 'ENTER AC RMS VOLTAGE? 12' && $(row 10) == '*Break*' ]] ||
+  fail "screen not left as it was"
+[[ $(pane '#{cursor_y}') == 10 ]] || fail "shell not below the break report"

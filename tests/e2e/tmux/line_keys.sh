@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 
 start_rlcalc
-tmux -L "$SOCKET" pipe-pane -o "cat >'$WORK/output'"
+record_output
 keys Enter
 wait_for "ENTER AC RMS VOLTAGE? "
 # 120, Left, Ins, 5: 1250; Home is refused; End, Backspace: 125; Left twice,
@@ -15,8 +15,8 @@ keys Left IC
 keys -l 5
 keys Home End BSpace Left Left DC
 wait_for "ENTER AC RMS VOLTAGE? 15"
-# The block cursor of insert mode, then the underline again.
-grep -qF $'\e[2 q' "$WORK/output" || fail "no block cursor in insert mode"
+# Insert mode showed the block cursor.
+wait_output $'\e[2 q'
 keys Enter
 
 # Esc erases the answer. Keys that mean nothing here change nothing, and no
@@ -49,4 +49,4 @@ wait_for "THE REQUIRED RESISTOR VALUE IS  1.2  OHMS AT  120  WATTS"
 answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " N
 answer "ANOTHER CALCULATION? (Y OR N)? " N
 wait_end 0
-grep -qF $'\e[0 q' "$WORK/output" || fail "cursor shape not given back"
+wait_output $'\e[0 q'

@@ -8,13 +8,14 @@ source "$(dirname "$0")/lib/session.bash"
 # refused key (PgUp) and a typed bell (Ctrl-G) are handled.
 bells_after_typing() {
   start_rlcalc
-  tmux -L "$SOCKET" pipe-pane -o "cat >'$WORK/output'"
+  record_output
   keys Enter
   wait_for "ENTER AC RMS VOLTAGE? "
   keys PPage C-g
   wait_for "ENTER AC RMS VOLTAGE? •"
   keys C-c
   wait_end 130
+  wait_output $'\e[0 q' >&2
   tr -cd '\a' <"$WORK/output" | wc -c
 }
 

@@ -81,6 +81,18 @@ wait_end() {
   [[ $(pane '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
 }
 
+# record_output: from now on the bytes the pane receives go to $WORK/output.
+record_output() { tmux -L "$SOCKET" pipe-pane -o "cat >'$WORK/output'"; }
+
+# wait_output BYTES: until the recorded output holds BYTES, 10 s at most.
+wait_output() {
+  for _ in $(seq 100); do
+    grep -qF -- "$1" "$WORK/output" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "never sent: $(printf %q "$1")"
+}
+
 # row N: line N of the pane (1-based).
 row() { screen | sed -n "${1}p"; }
 
