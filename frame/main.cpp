@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <variant>
 
@@ -34,14 +35,18 @@ int run(const frame::Options& options) {
   const std::unique_ptr<console::Printer> printer =
       console::make_printer(options.printer.value_or(console::default_printer_target()));
 
+  std::unique_ptr<console::Terminal> terminal;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    terminal = console::Terminal::open(options.quiet);
+
   int status;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    const std::unique_ptr<console::Terminal> terminal = console::Terminal::open(options.quiet);
+  if (terminal) {
     frame::Devices devices{
         terminal->keyboard(), terminal->speaker(), *printer, terminal->screen_width(),
         [&](console::Screen& screen) -> console::Display& { return terminal->attach(screen); }};
     status = frame::run_session(devices);
   } else {
+    // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
     catch_interrupts();
     console::PlainKeyboard keyboard;
     console::SilentSpeaker speaker;
@@ -53,6 +58,7 @@ int run(const frame::Options& options) {
                            }};
     status = frame::run_session(devices);
   }
+  terminal.reset();
   if (const std::string failure = printer->close(); !failure.empty())
     std::fprintf(stderr, "%s\n", failure.c_str());
   return status;
