@@ -65,11 +65,10 @@ void append_colour(std::string& out, int colour, bool foreground, ColourMode mod
   if (mode == ColourMode::kXterm256) {
     out += foreground ? ";38;5;" : ";48;5;";
     out += std::to_string(colour);
-  } else if (colour >= 8) {
-    out += ";" + std::to_string(base + 60 + colour - 8);
-  } else {
-    out += ";" + std::to_string(base + colour);
+    return;
   }
+  out += ';';
+  out += std::to_string(colour >= 8 ? base + 60 + colour - 8 : base + colour);
 }
 
 }  // namespace
