@@ -24,7 +24,7 @@ test: all
 
 bench:
 	$(MAKE) BUILD=build-release BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_BENCH=ON -DRLCALC_TESTS=OFF" all
-	for b in build-release/bench/*; do $$b; done
+	for b in build-release/bench/*_bench; do $$b || exit 1; done
 
 clean:
 	rm -rf build build-release
