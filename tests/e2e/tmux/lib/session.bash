@@ -59,9 +59,19 @@ wait_for() {
   fail "never saw: $1"
 }
 
+# cursor_after PROMPT: the cursor stands just after PROMPT, on its row.
+cursor_after() {
+  local x y row
+  x=$(pane '#{cursor_x}')
+  y=$(pane '#{cursor_y}')
+  row=$(screen | sed -n "$((y + 1))p")
+  [[ $x == "${#1}" && $row == "${1% }"* ]] || fail "cursor not just after '$1' (at $x,$y)"
+}
+
 # answer PROMPT TEXT: waits for the question, then types the answer and Enter.
 answer() {
   wait_for "$1"
+  cursor_after "$1"
   keys -l "$2"
   keys Enter
 }
