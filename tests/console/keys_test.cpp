@@ -15,18 +15,12 @@
 #include "console/break_flag.h"
 #include "console/memory_keyboard.h"
 #include "console/plain_keyboard.h"
+#include "support/console_support.h"
 
 namespace console {
 namespace {
 
 using E = ExtendedKey;
-
-Key c(uint8_t code) {
-  return Key::character(code);
-}
-Key x(ExtendedKey key) {
-  return Key::extended_key(key);
-}
 
 std::vector<Key> decode_all(std::string_view bytes) {
   KeyDecoder decoder;

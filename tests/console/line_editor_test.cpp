@@ -10,18 +10,12 @@
 #include "console/break_flag.h"
 #include "console/memory_devices.h"
 #include "console/memory_keyboard.h"
+#include "support/console_support.h"
 
 namespace console {
 namespace {
 
 using E = ExtendedKey;
-
-Key c(uint8_t code) {
-  return Key::character(code);
-}
-Key x(ExtendedKey key) {
-  return Key::extended_key(key);
-}
 
 std::vector<Key> typed(std::string_view text) {
   std::vector<Key> keys;

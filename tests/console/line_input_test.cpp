@@ -11,18 +11,13 @@
 #include "console/break_flag.h"
 #include "console/memory_devices.h"
 #include "console/memory_keyboard.h"
+#include "support/console_support.h"
 
 namespace console {
 namespace {
 
 std::string trimmed(std::string text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::string row_text(const Screen& screen, int row) {
-  std::string text;
-  for (const Cell& cell : screen.row(row)) text.push_back(static_cast<char>(cell.code));
-  return trimmed(text);
 }
 
 class LineInputTest : public ::testing::Test {

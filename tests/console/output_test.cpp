@@ -8,32 +8,12 @@
 
 #include "arith/run_error.h"
 #include "console/memory_devices.h"
+#include "support/console_support.h"
 
 namespace console {
 namespace {
 
 using arith::Single;
-
-Single num(float v) {
-  return Single::from_binary32(std::bit_cast<uint32_t>(v));
-}
-
-template <class F>
-int error_of(F&& f) {
-  try {
-    f();
-  } catch (const rlcalc::RunError& e) {
-    return e.code();
-  }
-  return 0;
-}
-
-std::string row_text(const Screen& screen, int row) {
-  std::string text;
-  for (const Cell& cell : screen.row(row)) text.push_back(static_cast<char>(cell.code));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 class OutputTest : public ::testing::Test {
  protected:

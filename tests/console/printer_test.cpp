@@ -15,33 +15,13 @@
 #include "console/memory_devices.h"
 #include "console/output.h"
 #include "console/printers.h"
+#include "support/console_support.h"
 
 namespace console {
 namespace {
 
 using arith::Single;
 using namespace std::chrono_literals;
-
-Single num(float v) {
-  return Single::from_binary32(std::bit_cast<uint32_t>(v));
-}
-
-template <class F>
-int error_of(F&& f) {
-  try {
-    f();
-  } catch (const rlcalc::RunError& e) {
-    return e.code();
-  }
-  return 0;
-}
-
-std::string row_text(const Screen& screen, int row) {
-  std::string text;
-  for (const Cell& cell : screen.row(row)) text.push_back(static_cast<char>(cell.code));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 class PrinterChannelTest : public ::testing::Test {
  protected:
