@@ -195,10 +195,8 @@ Single scale_long(bool negative, uint64_t n, int64_t e) {
       w = round_to_56_bits(dividend / p.significand, v.exponent2 - 57 - p.exponent2,
                            dividend % p.significand != 0);
     }
-    const int top_bit = w.exponent2 + 55;
-    if (top_bit >= 127) overflow();
-    if (top_bit < -128) return Single();
   }
+  // Zero for a W below 2^-128, the overflow for 2^127 or more.
   return Single::from_scaled(negative, w.significand, w.exponent2);
 }
 
