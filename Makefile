@@ -4,8 +4,9 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench clean configure
+.PHONY: all run test bench clean configure test-sanitize fuzz exhaustive
 
 all: configure
 	cmake --build $(BUILD)
@@ -25,6 +26,22 @@ test: all
 bench:
 	$(MAKE) BUILD=build-release BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_BENCH=ON -DRLCALC_TESTS=OFF" all
 	for b in build-release/bench/*_bench; do $$b || exit 1; done
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the fuzz corpora run once each as tests too.
+test-sanitize:
+	$(MAKE) BUILD=build-sanitize CMAKE_ARGS="-DRLCALC_SANITIZE=ON" test
+
+# Every fuzz target for FUZZ_SECONDS (needs clang's libFuzzer).
+fuzz:
+	fuzz/run available
+	$(MAKE) BUILD=build-fuzz CMAKE_ARGS="-DCMAKE_CXX_COMPILER=clang++ -DRLCALC_FUZZ=ON -DRLCALC_TESTS=OFF" all
+	fuzz/run build-fuzz $(FUZZ_SECONDS)
+
+# Every Single through the number format, on all cores.
+exhaustive:
+	$(MAKE) BUILD=build-exhaustive BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_EXHAUSTIVE=ON -DRLCALC_TESTS=OFF" all
+	./build-exhaustive/fuzz/exhaustive_format
 
 clean:
 	rm -rf build build-release

@@ -1,0 +1,40 @@
+// format_number on any Single, taken from four bytes: exponent byte (0 for
+// zero), sign bit and 23 significand bits. The text follows the free format,
+// comes out the same every time, and a fixed-notation text reads back as the
+// Single nearest to it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "console/format.h"
+#include "console/parse.h"
+#include "fuzz/free_format_check.h"
+#include "fuzz/require.h"
+
+using arith::Single;
+using fuzzing::require;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  uint32_t bits;
+  std::memcpy(&bits, data, 4);
+  const auto exponent = static_cast<uint8_t>(bits >> 24);
+  const Single v =
+      exponent == 0
+          ? Single()
+          : Single::from_parts((bits >> 23) & 1, (bits & 0x7FFFFF) | Single::kHiddenBit, exponent);
+  const std::string text = console::format_number(v);
+  const std::string fault = fuzzing::format_fault(v, text);
+  require(fault.empty(), "\"" + text + "\": " + fault);
+  require(console::format_number(v) == text, "a second call gives another text");
+
+  const fuzzing::FreeFormatText f = *fuzzing::read_free_format(text);
+  if (v.is_zero() || f.exponent_notation) return 0;
+  const console::ParsedNumber back = console::parse_number(text, 0);
+  require(back.end == text.size(), "\"" + text + "\" does not read back whole");
+  require(fuzzing::rounds_to(f.value, back.value),
+          "\"" + text + "\" reads back as another Single than the nearest");
+  return 0;
+}

@@ -1,0 +1,139 @@
+// The whole program in plain mode on arbitrary typed bytes. It ends with
+// status 0, 130 or an error code of the table, with its report on the screen,
+// reads no more keys than were typed (past the end of input comes one Ctrl-C),
+// and between two keys makes a bounded amount of output.
+//
+// Input: a flag byte (bit 0: 40 columns; bit 1: no printer), a printer status
+// byte and the index of the printer byte that gets it (times 10), then stdin.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "arith/run_error.h"
+#include "console/memory_devices.h"
+#include "console/memory_keyboard.h"
+#include "console/plain_display.h"
+#include "frame/session.h"
+#include "fuzz/require.h"
+
+namespace {
+
+using fuzzing::require;
+
+// More than one key's worth: a whole result screen, or the printed report.
+constexpr uint64_t kRowsPerKey = 64;
+constexpr std::size_t kPrinterBytesPerKey = 4096;
+
+class CountingKeyboard : public console::Keyboard {
+ public:
+  explicit CountingKeyboard(console::MemoryKeyboard& keys) : keys_(keys) {}
+  std::optional<console::Key> read_key() override {
+    ++reads_;
+    return keys_.read_key();
+  }
+  uint64_t reads() const { return reads_; }
+
+ private:
+  console::MemoryKeyboard& keys_;
+  uint64_t reads_ = 0;
+};
+
+// Output that keeps coming without keys being read is a hang.
+class BoundedPrinter : public console::Printer {
+ public:
+  BoundedPrinter(console::MemoryPrinter& printer, const CountingKeyboard& keyboard)
+      : printer_(printer), keyboard_(keyboard) {}
+  bool available() const override { return printer_.available(); }
+  uint8_t send(uint8_t byte) override {
+    require(printer_.bytes().size() < kPrinterBytesPerKey * (keyboard_.reads() + 1),
+            "printing on without reading keys");
+    return printer_.send(byte);
+  }
+
+ private:
+  console::MemoryPrinter& printer_;
+  const CountingKeyboard& keyboard_;
+};
+
+class BoundedScreen : public console::ScreenObserver {
+ public:
+  explicit BoundedScreen(const CountingKeyboard& keyboard) : keyboard_(keyboard) {}
+  void row_scrolling_off(const console::Screen& screen) override {
+    require(screen.scroll_count() < kRowsPerKey * (keyboard_.reads() + 1),
+            "scrolling on without reading keys");
+  }
+  void clearing(const console::Screen&) override {}
+
+ private:
+  const CountingKeyboard& keyboard_;
+};
+
+bool has_line_starting(const std::string& transcript, std::string_view text) {
+  std::size_t line = 0;
+  while (line < transcript.size()) {
+    if (std::string_view(transcript).substr(line).starts_with(text)) return true;
+    const std::size_t next = transcript.find('\n', line);
+    if (next == std::string::npos) break;
+    line = next + 1;
+  }
+  return false;
+}
+
+std::string report_of(int status) {
+  switch (status) {
+    case 0:
+      return "GOODBYE";
+    case frame::kExitBreak:
+      return "*Break*";
+    case rlcalc::kIllegalFunctionCall:
+    case rlcalc::kOverflow:
+    case rlcalc::kDivisionByZero:
+    case rlcalc::kDeviceTimeout:
+    case rlcalc::kDeviceFault:
+    case rlcalc::kOutOfPaper:
+    case rlcalc::kDeviceUnavailable:
+      return std::string(rlcalc::error_message(status)) + " at address ";
+  }
+  fuzzing::fail("exit status " + std::to_string(status) + " is none of the program's");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  const bool narrow = data[0] & 1;
+  console::MemoryPrinter printer(!(data[0] & 2));
+  if (data[1] != 0) printer.set_status_at(std::size_t{data[2]} * 10, data[1]);
+  console::MemoryKeyboard keys;
+  keys.add_bytes(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
+  const std::size_t typed = keys.remaining();
+
+  CountingKeyboard keyboard(keys);
+  BoundedPrinter bounded_printer(printer, keyboard);
+  BoundedScreen bounded_screen(keyboard);
+  console::SilentSpeaker speaker;
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  std::FILE* out = open_memstream(&buffer, &length);
+  std::unique_ptr<console::PlainDisplay> display;
+  frame::Devices devices{keyboard, speaker, bounded_printer, narrow ? 40 : 80,
+                         [&](console::Screen& screen) -> console::Display& {
+                           screen.add_observer(&bounded_screen);
+                           display = std::make_unique<console::PlainDisplay>(screen, out);
+                           return *display;
+                         }};
+  const int status = frame::run_session(devices);
+  std::fclose(out);
+  const std::string transcript(buffer, length);
+  std::free(buffer);
+
+  require(keyboard.reads() <= typed + 1, "keys read past the end of input");
+  require(has_line_starting(transcript, report_of(status)), "the end's report is missing");
+  return 0;
+}
