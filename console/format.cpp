@@ -24,22 +24,39 @@ uint32_t scaled_integer(uint32_t m, int e, const pow10::ScaleRow& row) {
   return n;
 }
 
-// Writes the digits of d (1 to 7 of them) and returns how many.
-int write_digits(uint32_t d, char* out) {
-  char reversed[7];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + d % 10);
-    d /= 10;
-  } while (d != 0);
-  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+// For d below 10^7, without branches.
+int digit_count(uint32_t d) {
+  int n = 1;
+  for (const uint32_t bound : {10u, 100u, 1000u, 10000u, 100000u, 1000000u}) n += d >= bound;
   return n;
+}
+
+// Writes the last count digits of d (leading zeros where d has fewer) at
+// text, with a point after the first lead of them when lead < count; returns
+// the end. Filled from the right, digit by digit, with no copying.
+char* put_digits(char* text, uint32_t d, int count, int lead) {
+  char* const end = text + count + (lead < count ? 1 : 0);
+  char* p = end;
+  for (int i = count; i >= 1; --i) {
+    *--p = static_cast<char>('0' + d % 10);
+    d /= 10;
+    if (i == lead + 1) *--p = '.';
+  }
+  return end;
 }
 
 }  // namespace
 
 std::string format_number(arith::Single v) {
-  if (v.is_zero()) return " 0";
+  // Written in place, and returned as this one object (no copy): the longest
+  // text fits the string's own buffer.
+  std::string out(13, ' ');
+  char* const text = out.data();
+  if (v.is_zero()) {
+    text[1] = '0';
+    out.resize(2);
+    return out;
+  }
 
   const int e = v.exponent();
   const int k = pow10::kDecimalScale[e];
@@ -55,38 +72,30 @@ std::string format_number(arith::Single v) {
     ++q;
   }
 
-  char digits[7];
-  const int count = write_digits(d, digits);
+  const int count = digit_count(d);
   const int point = q + count;
 
-  char text[13];
-  int len = 0;
-  text[len++] = v.negative() ? '-' : ' ';
+  text[0] = v.negative() ? '-' : ' ';
+  char* end;
   if (q < -7 || point > 7) {
-    text[len++] = digits[0];
-    if (count > 1) {
-      text[len++] = '.';
-      for (int i = 1; i < count; ++i) text[len++] = digits[i];
-    }
+    end = put_digits(text + 1, d, count, 1);
     const int power = point - 1;
     const int magnitude = power < 0 ? -power : power;
-    text[len++] = 'E';
-    text[len++] = power < 0 ? '-' : '+';
-    text[len++] = static_cast<char>('0' + magnitude / 10);
-    text[len++] = static_cast<char>('0' + magnitude % 10);
+    *end++ = 'E';
+    *end++ = power < 0 ? '-' : '+';
+    *end++ = static_cast<char>('0' + magnitude / 10);
+    *end++ = static_cast<char>('0' + magnitude % 10);
   } else if (q >= 0) {
-    for (int i = 0; i < count; ++i) text[len++] = digits[i];
-    for (int i = 0; i < q; ++i) text[len++] = '0';
-  } else if (point > 0) {
-    for (int i = 0; i < point; ++i) text[len++] = digits[i];
-    text[len++] = '.';
-    for (int i = point; i < count; ++i) text[len++] = digits[i];
+    uint32_t whole = d;
+    for (int i = 0; i < q; ++i) whole *= 10;
+    end = put_digits(text + 1, whole, point, point);
   } else {
-    text[len++] = '.';
-    for (int i = 0; i < -point; ++i) text[len++] = '0';
-    for (int i = 0; i < count; ++i) text[len++] = digits[i];
+    // With the point at or before the first digit, the zeros behind it are
+    // the leading zeros of the -q places.
+    end = put_digits(text + 1, d, point > 0 ? count : -q, point > 0 ? point : 0);
   }
-  return std::string(text, len);
+  out.resize(static_cast<std::size_t>(end - text));
+  return out;
 }
 
 int round_to_integer(arith::Single v) {

@@ -1,6 +1,8 @@
 #include "console/parse.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 
 #include "arith/run_error.h"
@@ -20,40 +22,54 @@ constexpr int kMaxWrittenExponent = 32767;
   rlcalc::raise_error(rlcalc::kOverflow);
 }
 
-// Reads significant characters: blanks are skipped wherever they stand and
-// lower-case letters read as upper case; the end of the line reads as a zero.
-// A character is only consumed by take(), so stepping back costs nothing.
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Reads significant characters: blanks are skipped wherever they stand, and
+// the end of the line reads as a zero. A character is consumed only by take(),
+// so stepping back costs nothing.
 class Reader {
  public:
-  Reader(std::string_view line, std::size_t pos) : line_(line), pos_(std::min(pos, line.size())) {}
+  Reader(std::string_view line, std::size_t pos)
+      : begin_(line.data()),
+        next_(begin_ + std::min(pos, line.size())),
+        end_(begin_ + line.size()) {}
 
   char peek() {
-    while (pos_ < line_.size() &&
-           (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\n'))
-      ++pos_;
-    if (pos_ == line_.size()) return '\0';
-    const char c = line_[pos_];
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    for (; next_ != end_; ++next_) {
+      const char c = *next_;
+      if (c > ' ' || !is_blank(c)) return c;
+    }
+    return '\0';
   }
 
-  void take() { ++pos_; }
+  // Lower-case letters read as upper case.
+  char peek_upper() { return upper(peek()); }
+
+  void take() { ++next_; }
 
   bool take_if(char c) {
-    if (peek() != c) return false;
+    if (peek_upper() != c) return false;
     take();
     return true;
   }
 
-  std::size_t pos() const { return pos_; }
+  std::size_t pos() const { return static_cast<std::size_t>(next_ - begin_); }
 
  private:
-  std::string_view line_;
-  std::size_t pos_;
+  const char* begin_;
+  const char* next_;
+  const char* end_;
 };
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // "-" makes the number negative, "+" is passed over.
 bool read_sign(Reader& in) {
@@ -62,13 +78,16 @@ bool read_sign(Reader& in) {
   return false;
 }
 
+// The digits as a whole number N with its sign, and the decimal exponent.
 struct Mantissa {
+  bool negative = false;
   uint64_t n = 0;
   int64_t e = 0;
 };
 
 Mantissa read_mantissa(Reader& in) {
   Mantissa m;
+  m.negative = read_sign(in);
   bool point = false;
   bool stopped = false;
   for (char c = in.peek();; c = in.peek()) {
@@ -93,7 +112,7 @@ Mantissa read_mantissa(Reader& in) {
 // A type character ends the number; an exponent letter brings the written
 // exponent, whose contribution to the decimal exponent is returned.
 int read_suffix(Reader& in) {
-  const char c = in.peek();
+  const char c = in.peek_upper();
   if (c == '%' || c == '!' || c == '#') {
     in.take();
     return 0;
@@ -116,7 +135,7 @@ int digit_value(char c, int base) {
 }
 
 // After "&": a hexadecimal or octal constant of 16 bits, two's complement.
-Single read_integer_constant(Reader& in) {
+Mantissa read_integer_constant(Reader& in) {
   int base = 8;
   if (in.take_if('H')) {
     base = 16;
@@ -124,14 +143,34 @@ Single read_integer_constant(Reader& in) {
     in.take_if('O');
   }
   uint32_t value = 0;
-  for (int digit = digit_value(in.peek(), base); digit >= 0; digit = digit_value(in.peek(), base)) {
+  for (int digit = digit_value(in.peek_upper(), base); digit >= 0;
+       digit = digit_value(in.peek_upper(), base)) {
     if (value >= 65536u / base) overflow();
     value = value * base + digit;
     in.take();
   }
-  return Single::from_integer(value >= 32768 ? static_cast<int32_t>(value) - 65536
-                                             : static_cast<int32_t>(value));
+  Mantissa m;
+  m.negative = value >= 32768;
+  m.n = m.negative ? 65536 - value : value;
+  return m;
 }
+
+// An exact whole number below 2^24.
+Single whole_number(bool negative, uint32_t n) {
+  if (n == 0) return Single();
+  const int shift = std::countl_zero(n) - 8;
+  return Single::from_parts(negative, n << shift,
+                            static_cast<uint8_t>(Single::kExponentBias - shift));
+}
+
+// The table entries rounded to 24 bits, as Singles.
+const std::array<Single, pow10::kMaxPow10 + 1> kShortPowers = [] {
+  std::array<Single, pow10::kMaxPow10 + 1> powers;
+  for (int n = 0; n <= pow10::kMaxPow10; ++n)
+    powers[n] = Single::from_parts(false, pow10::kPow10[n].short_significand,
+                                   pow10::kPow10[n].short_exponent);
+  return powers;
+}();
 
 // V * 10^e in Single arithmetic, for an exact V of at most 24 bits.
 Single scale_short(Single v, int64_t e) {
@@ -139,8 +178,7 @@ Single scale_short(Single v, int64_t e) {
   if (e > pow10::kMaxUnscaledPow10) overflow();
   if (e < -pow10::kMaxPow10 || v.is_zero()) return Single();
   const int n = static_cast<int>(e < 0 ? -e : e);
-  const pow10::Pow10Entry& entry = pow10::kPow10[n];
-  const Single p = Single::from_parts(false, entry.short_significand, entry.short_exponent);
+  const Single p = kShortPowers[n];
   if (e > 0) return v * p;
   // Such entries stand for 10^n * 2^-128; V is scaled to match.
   if (n > pow10::kMaxUnscaledPow10)
@@ -155,9 +193,8 @@ struct Extended {
 };
 
 int bit_width(uint128 x) {
-  int width = 0;
-  for (; x != 0; x >>= 1) ++width;
-  return width;
+  const uint64_t high = static_cast<uint64_t>(x >> 64);
+  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<uint64_t>(x));
 }
 
 // x * 2^exponent2, plus an infinitesimal when sticky, to nearest, ties to even.
@@ -204,18 +241,12 @@ Single scale_long(bool negative, uint64_t n, int64_t e) {
 
 ParsedNumber parse_number(std::string_view line, std::size_t pos) {
   Reader in(line, pos);
-  if (in.take_if('&')) {
-    const Single v = read_integer_constant(in);
-    return {scale_short(v, read_suffix(in)), in.pos()};
-  }
-  const bool negative = read_sign(in);
-  const Mantissa m = read_mantissa(in);
-  const int64_t e = m.e + read_suffix(in);
-  if (m.n < kLongStage) {
-    const int32_t n = static_cast<int32_t>(m.n);
-    return {scale_short(Single::from_integer(negative ? -n : n), e), in.pos()};
-  }
-  return {scale_long(negative, m.n, e), in.pos()};
+  Mantissa m = in.take_if('&') ? read_integer_constant(in) : read_mantissa(in);
+  m.e += read_suffix(in);
+  const Single value = m.n < kLongStage
+                           ? scale_short(whole_number(m.negative, static_cast<uint32_t>(m.n)), m.e)
+                           : scale_long(m.negative, m.n, m.e);
+  return {value, in.pos()};
 }
 
 }  // namespace console
