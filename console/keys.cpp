@@ -1,5 +1,6 @@
 #include "console/keys.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr uint8_t kEsc = 0x1B;
 constexpr std::size_t kMaxParameterBytes = 16;
+// Above every key number and modifier; a longer run of digits stops here.
+constexpr int kParameterCap = 10000;
 
 // A key decoded from the front of the pending bytes, or length 0 when the
 // bytes so far could still become a longer key.
@@ -142,7 +145,7 @@ std::optional<std::vector<int>> parameters(std::string_view text) {
     if (c == ';') {
       values.push_back(0);
     } else if (c >= '0' && c <= '9') {
-      values.back() = values.back() * 10 + (c - '0');
+      values.back() = std::min(values.back() * 10 + (c - '0'), kParameterCap);
     } else {
       return std::nullopt;
     }

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
             "\x1b[12345678901234567D",
             {c(27),  c('['), c('1'), c('2'), c('3'), c('4'), c('5'), c('6'), c('7'), c('8'),
              c('9'), c('0'), c('1'), c('2'), c('3'), c('4'), c('5'), c('6'), c('7'), c('D')}},
+        // Numbers too large for any key, also where they would wrap to one.
+        DecodeCase{"\x1b[4294967298~\x1b[1;4294967301D\x1b[111111111111K\x1b[0000000000000002~",
+                   {x(E::kOther), x(E::kOther), x(E::kOther), x(E::kIns)}},
         // UTF-8 as code page 437; no code or broken UTF-8 is a refused key.
         DecodeCase{"\xc3\xa9\xc3\x87\xe2\x96\x91\xcf\x80\xc2\xa0",
                    {c(130), c(128), c(176), c(227), c(255)}},
