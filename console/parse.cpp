@@ -88,24 +88,23 @@ struct Mantissa {
 Mantissa read_mantissa(Reader& in) {
   Mantissa m;
   m.negative = read_sign(in);
-  bool point = false;
-  bool stopped = false;
-  for (char c = in.peek();; c = in.peek()) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (!is_digit(c)) {
-      return m;
-    } else if (!stopped) {
-      m.n = 10 * m.n + static_cast<unsigned>(c - '0');
-      if (point) --m.e;
-      stopped = m.n >= kStopThreshold;
+  int point = 0;  // 1 once the point is read
+  for (char c = in.peek();; in.take(), c = in.peek()) {
+    if (is_digit(c)) {
+      if (m.n < kStopThreshold) {
+        m.n = 10 * m.n + static_cast<unsigned>(c - '0');
+        m.e -= point;
+      } else {
+        // Accumulation has stopped: a dropped digit still counts before the
+        // point, and a non-zero one leaves its trace for the rounding.
+        m.e += 1 - point;
+        m.n |= c != '0' ? 1 : 0;
+      }
+    } else if (c == '.' && point == 0) {
+      point = 1;
     } else {
-      // A dropped digit: it still counts before the point, and a non-zero
-      // one leaves its trace for the rounding.
-      if (!point) ++m.e;
-      if (c != '0') m.n |= 1;
+      return m;
     }
-    in.take();
   }
 }
 
