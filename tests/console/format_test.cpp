@@ -146,10 +146,14 @@ TEST(PowersOfTenForFormat, AreTheLeading32BitsCutOff) {
   }
 }
 
+// Also, s = (e + t(k)) mod 8 is e + t(k) - 152 itself for every e.
 TEST(PowersOfTenForFormat, ScaleFollowsTheExponent) {
-  for (int e = 1; e <= 255; ++e)
-    EXPECT_EQ(pow10::kDecimalScale[e], static_cast<int>(std::ceil((153 - e) * std::log10(2.0))))
-        << e;
+  for (int e = 1; e <= 255; ++e) {
+    const int k = pow10::kDecimalScale[e];
+    EXPECT_EQ(k, static_cast<int>(std::ceil((153 - e) * std::log10(2.0)))) << e;
+    const int s = e + pow10::scale_row(k).t - 152;
+    EXPECT_TRUE(s >= 0 && s < 8) << e;
+  }
 }
 
 // The free format's shape: the sign position, then digits with at most seven
