@@ -73,9 +73,9 @@ class Reader {
 
 // "-" makes the number negative, "+" is passed over.
 bool read_sign(Reader& in) {
-  if (in.take_if('-')) return true;
-  in.take_if('+');
-  return false;
+  const char c = in.peek();
+  if (c == '-' || c == '+') in.take();
+  return c == '-';
 }
 
 // The digits as a whole number N with its sign, and the decimal exponent.
