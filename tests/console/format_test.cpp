@@ -217,7 +217,7 @@ TEST(FormatNumber, KeepsTheFormatForRandomValues) {
 }
 
 // Where the table rows for k = 0 to 10 are exact and their low bytes zero
-// (magnitudes from 2^-9 to 2^24), the first stage is plain rounding of
+// (magnitudes from 2^-9 to 2^25), the first stage is plain rounding of
 // |v| * 10^k to a whole number, ties to even; the second rounds half up at the
 // eighth digit.
 TEST(FormatNumber, RoundsExactlyWhereTheTableIsExact) {
