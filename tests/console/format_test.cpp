@@ -13,17 +13,13 @@
 
 #include "arith/run_error.h"
 #include "console/pow10_tables.h"
+#include "support/console_support.h"
 
 namespace console {
 namespace {
 
 using arith::Single;
 using uint128 = unsigned __int128;
-
-// strtof rounds correctly, so this is the Single nearest to the decimal.
-Single nearest(const char* decimal) {
-  return Single::from_binary32(std::bit_cast<uint32_t>(std::strtof(decimal, nullptr)));
-}
 
 const Single kLargest = Single::from_parts(false, 0xFFFFFF, 255);
 const Single kSmallest = Single::from_parts(false, 0x800000, 1);

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "arith/run_error.h"
@@ -15,6 +16,11 @@ namespace console {
 // The Single of a binary32 value, which must be one.
 inline arith::Single num(float v) {
   return arith::Single::from_binary32(std::bit_cast<uint32_t>(v));
+}
+
+// strtof rounds correctly, so this is the Single nearest to the decimal.
+inline arith::Single nearest(const char* decimal) {
+  return arith::Single::from_binary32(std::bit_cast<uint32_t>(std::strtof(decimal, nullptr)));
 }
 
 // The code of the run-time error f raises, or 0 when it raises none.
