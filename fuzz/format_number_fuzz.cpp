@@ -26,15 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           ? Single()
           : Single::from_parts((bits >> 23) & 1, (bits & 0x7FFFFF) | Single::kHiddenBit, exponent);
   const std::string text = console::format_number(v);
-  const std::string fault = fuzzing::format_fault(v, text);
-  require(fault.empty(), "\"" + text + "\": " + fault);
+  if (const std::string fault = fuzzing::format_fault(v, text); !fault.empty())
+    fuzzing::fail("\"" + text + "\": " + fault);
   require(console::format_number(v) == text, "a second call gives another text");
 
   const fuzzing::FreeFormatText f = *fuzzing::read_free_format(text);
   if (v.is_zero() || f.exponent_notation) return 0;
   const console::ParsedNumber back = console::parse_number(text, 0);
-  require(back.end == text.size(), "\"" + text + "\" does not read back whole");
-  require(fuzzing::rounds_to(f.value, back.value),
-          "\"" + text + "\" reads back as another Single than the nearest");
+  if (back.end != text.size() || !fuzzing::rounds_to(f.value, back.value))
+    fuzzing::fail("\"" + text + "\" does not read back as the Single nearest to it");
   return 0;
 }

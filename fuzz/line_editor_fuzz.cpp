@@ -33,7 +33,8 @@ using fuzzing::require;
 
 constexpr int kExtendedKeys = static_cast<int>(console::ExtendedKey::kOther) + 1;
 
-constexpr int kMaxCells = Screen::kRows * 80;
+constexpr int kWidestScreen = 80;
+constexpr int kMaxCells = Screen::kRows * kWidestScreen;
 
 // The editor's state and every cell of the screen, row after row.
 struct Snapshot {
@@ -156,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   console::take_break();
   console::MemorySpeaker speaker;
-  Screen screen((data[0] & 1) ? 40 : 80, speaker);
+  Screen screen((data[0] & 1) ? 40 : kWidestScreen, speaker);
   screen.move_cursor({1 + data[1] % Screen::kTextRows, 1 + data[2] % screen.width()});
   console::MemoryKeyboard keys;
   add_keys(keys, data + 3, size - 3);
