@@ -66,11 +66,4 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-std::string cp437_to_utf8(const uint8_t* codes, std::size_t count) {
-  std::string out;
-  out.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) append_utf8(out, cp437_glyph(codes[i]));
-  return out;
-}
-
 }  // namespace console

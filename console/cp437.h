@@ -17,7 +17,4 @@ std::optional<uint8_t> cp437_code(char32_t glyph);
 
 void append_utf8(std::string& out, char32_t c);
 
-// The code page 437 codes as UTF-8 text, glyph by glyph.
-std::string cp437_to_utf8(const uint8_t* codes, std::size_t count);
-
 }  // namespace console
