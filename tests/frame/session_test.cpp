@@ -1,0 +1,111 @@
+// The whole program on in-memory devices: which end it comes to, what the
+// screen shows then, and what reached the printer.
+
+#include "frame/session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/memory_devices.h"
+#include "console/memory_keyboard.h"
+
+namespace frame {
+namespace {
+
+class SessionTest : public ::testing::Test {
+ protected:
+  // A display that keeps the last screen rows it was handed back with.
+  class LastRows : public console::Display {
+   public:
+    void refresh() override {}
+    void hand_back() override {
+      for (int row = 1; row <= console::Screen::kTextRows; ++row) {
+        std::string text;
+        for (const console::Cell& cell : screen->row(row)) text += static_cast<char>(cell.code);
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(text);
+      }
+      cursor = screen->cursor();
+      attribute = screen->attribute();
+    }
+    const console::Screen* screen = nullptr;
+    std::vector<std::string> rows;
+    console::Position cursor;
+    uint8_t attribute = 0;
+  };
+
+  int run(std::string_view keys) {
+    keyboard_.add_bytes(keys);
+    Devices devices{keyboard_, speaker_, printer_, 80,
+                    [&](console::Screen& screen) -> console::Display& {
+                      display_.screen = &screen;
+                      return display_;
+                    }};
+    return run_session(devices);
+  }
+
+  // The row n rows above the cursor's.
+  std::string row_above(int n) const { return display_.rows[display_.cursor.row - 1 - n]; }
+
+  console::MemoryKeyboard keyboard_;
+  console::SilentSpeaker speaker_;
+  console::MemoryPrinter printer_;
+  LastRows display_;
+};
+
+constexpr std::string_view kWithPrintout = "\n120\n10\n60\n.8\nY\n";
+
+TEST_F(SessionTest, PrinterFailuresEndWithTheirReportOnTheScreen) {
+  const struct {
+    uint8_t status;
+    int code;
+    const char* message;
+  } cases[] = {
+      {console::kPrinterTimeout, 24, "Device Timeout"},
+      {console::kPrinterIoError, 25, "Device Fault"},
+      {console::kPrinterIoError | console::kPrinterOutOfPaper, 27, "Out of Paper"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    console::MemoryPrinter printer;
+    printer.set_status_at(100, c.status);  // a byte in the title box's second row
+    printer_ = std::move(printer);
+    keyboard_ = console::MemoryKeyboard();
+    display_.rows.clear();
+    EXPECT_EQ(run(kWithPrintout), c.code);
+    EXPECT_EQ(printer_.bytes().size(), 101u);  // what was sent stays sent; nothing after it
+    // An empty line, the report line, an empty line.
+    EXPECT_EQ(row_above(3), "");
+    EXPECT_TRUE(row_above(2).starts_with(std::string(c.message) + " at address 0E4F:"))
+        << row_above(2);
+    EXPECT_EQ(row_above(1), "");
+    EXPECT_EQ(display_.attribute, 0x1F);  // the dialogue's colours stay
+  }
+}
+
+TEST_F(SessionTest, PrintingOutOfPaperWithoutAnIoErrorGoesOn) {
+  for (std::size_t i = 0; i < 2000; ++i) printer_.set_status_at(i, console::kPrinterOutOfPaper);
+  EXPECT_EQ(run("\n120\n10\n60\n.8\nY\nN\n"), 0);
+  EXPECT_EQ(row_above(2), "GOODBYE");
+  EXPECT_EQ(row_above(1), "");  // the orderly end's line end
+}
+
+TEST_F(SessionTest, AnUnavailablePrinterSendsNothing) {
+  printer_ = console::MemoryPrinter(false);
+  EXPECT_EQ(run(kWithPrintout), 68);
+  EXPECT_EQ(printer_.bytes(), "");
+  EXPECT_TRUE(row_above(2).starts_with("Device Unavailable at address 0E4F:")) << row_above(2);
+}
+
+TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {
+  keyboard_.add_bytes("\n12");
+  keyboard_.add_break_signal();
+  keyboard_.add_bytes("0\n");
+  EXPECT_EQ(run(""), kExitBreak);
+  EXPECT_EQ(row_above(2), "ENTER AC RMS VOLTAGE? 12");
+  EXPECT_EQ(row_above(1), "*Break*");
+}
+
+}  // namespace
+}  // namespace frame
