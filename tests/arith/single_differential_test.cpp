@@ -15,9 +15,11 @@
 #include "arith/run_error.h"
 #include "arith/single.h"
 #include "print_single.h"
+#include "support/arith_ops.h"
 
 namespace {
 
+using arith::Op;
 using arith::Single;
 
 static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
@@ -26,13 +28,6 @@ constexpr int kPairs = 1 << 20;
 constexpr uint32_t kFraction = 0x7FFFFF;
 constexpr double kBinary32Smallest = 0x1p-126;
 constexpr double kSingleSmallest = 0x1p-128;
-
-enum class Op { kAdd, kSub, kMul, kDiv, kSqrt };
-constexpr const char* kOpNames[] = {"Add", "Sub", "Mul", "Div", "Sqrt"};
-
-void PrintTo(Op op, std::ostream* os) {
-  *os << kOpNames[static_cast<int>(op)];
-}
 
 int biased(uint32_t bits) {
   return static_cast<int>((bits >> 23) & 0xFF);
@@ -113,56 +108,6 @@ int partner_exponent(Op op, int a, OperandSource& src) {
   }
 }
 
-float float_result(Op op, float a, float b) {
-  switch (op) {
-    case Op::kAdd:
-      return a + b;
-    case Op::kSub:
-      return a - b;
-    case Op::kMul:
-      return a * b;
-    case Op::kDiv:
-      return a / b;
-    case Op::kSqrt:
-      return std::sqrt(a);
-  }
-  return 0;
-}
-
-// Exact for add/sub with gaps up to 28 and for mul; correctly rounded for
-// div and sqrt, which never lands a result across a power of two.
-double double_result(Op op, double a, double b) {
-  switch (op) {
-    case Op::kAdd:
-      return a + b;
-    case Op::kSub:
-      return a - b;
-    case Op::kMul:
-      return a * b;
-    case Op::kDiv:
-      return a / b;
-    case Op::kSqrt:
-      return std::sqrt(a);
-  }
-  return 0;
-}
-
-Single single_result(Op op, Single a, Single b) {
-  switch (op) {
-    case Op::kAdd:
-      return a + b;
-    case Op::kSub:
-      return a - b;
-    case Op::kMul:
-      return a * b;
-    case Op::kDiv:
-      return a / b;
-    case Op::kSqrt:
-      return arith::sqrt(a);
-  }
-  return Single();
-}
-
 // The one case where binary32 rounds a far-apart sum and the Single doesn't.
 bool far_apart_exception(Op op, uint32_t a, uint32_t b) {
   if (op != Op::kAdd && op != Op::kSub) return false;
@@ -189,9 +134,11 @@ Expectation expect(Op op, uint32_t a, uint32_t b) {
     const bool b_larger = biased(b) > biased(a);
     return {true, 0, b_larger ? (op == Op::kSub ? b ^ 0x80000000u : b) : a};
   }
-  const double exact = double_result(op, fa, fb);
+  // Exact for add/sub with gaps up to 28 and for mul; correctly rounded for
+  // div and sqrt, which never lands a result across a power of two.
+  const double exact = apply<double>(op, fa, fb);
   if (exact != 0 && std::fabs(exact) < kBinary32Smallest) return {};
-  const float r = float_result(op, fa, fb);
+  const float r = apply<float>(op, fa, fb);
   if (std::isinf(r) || std::fabs(r) >= 0x1p127f) return {true, rlcalc::kOverflow, 0};
   return {true, 0, r == 0 ? 0 : std::bit_cast<uint32_t>(r)};
 }
@@ -208,7 +155,7 @@ void check(Op op, uint32_t a, uint32_t b, Tally& tally) {
   int error = 0;
   Single got;
   try {
-    got = single_result(op, Single::from_binary32(a), Single::from_binary32(b));
+    got = apply(op, Single::from_binary32(a), Single::from_binary32(b));
   } catch (const rlcalc::RunError& e) {
     error = e.code();
   }
@@ -264,8 +211,8 @@ TEST_P(SingleDifferential, BelowBinary32RangeMatchesScaledBinary32) {
     const uint32_t a = src.operand(ea);
     const uint32_t b = op == Op::kSqrt ? 0 : src.near(op == Op::kMul ? 254 - ea : ea);
     if (a == 0 || (op == Op::kSqrt ? sign_of(a) : b == 0)) continue;
-    const double exact = double_result(op, as_float(a), as_float(b));
-    const float r = float_result(op, as_float(a), as_float(b));
+    const double exact = apply<double>(op, as_float(a), as_float(b));
+    const float r = apply<float>(op, as_float(a), as_float(b));
     if (exact == 0 || std::fabs(exact) < kBinary32Smallest || std::fabs(r) >= 0x1p127f) continue;
     if (far_apart_exception(op, a, b)) continue;
 
@@ -300,7 +247,7 @@ TEST_P(SingleDifferential, BelowBinary32RangeMatchesScaledBinary32) {
     Single got;
     int error = 0;
     try {
-      got = single_result(op, sa, sb);
+      got = apply(op, sa, sb);
     } catch (const rlcalc::RunError& e) {
       error = e.code();
     }
@@ -318,7 +265,7 @@ TEST_P(SingleDifferential, BelowBinary32RangeMatchesScaledBinary32) {
 }
 
 std::string op_name(const testing::TestParamInfo<Op>& info) {
-  return kOpNames[static_cast<int>(info.param)];
+  return testing::PrintToString(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ops, SingleDifferential,

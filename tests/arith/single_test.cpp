@@ -11,9 +11,11 @@
 
 #include "arith/run_error.h"
 #include "print_single.h"
+#include "support/arith_ops.h"
 
 namespace {
 
+using arith::Op;
 using arith::Single;
 
 // m x 2^exp2, exact for |m| < 2^24.
@@ -50,22 +52,6 @@ void expect_outcome(const Outcome& got, std::optional<Single> value, int error) 
   }
   ASSERT_EQ(got.error, 0);
   EXPECT_EQ(*got.value, *value);
-}
-
-enum class Op { kAdd, kSub, kMul, kDiv };
-
-Single apply(Op op, Single a, Single b) {
-  switch (op) {
-    case Op::kAdd:
-      return a + b;
-    case Op::kSub:
-      return a - b;
-    case Op::kMul:
-      return a * b;
-    case Op::kDiv:
-      return a / b;
-  }
-  return Single();
 }
 
 struct BinaryCase {

@@ -14,12 +14,12 @@
 #include "arith/run_error.h"
 #include "arith/single.h"
 #include "print_single.h"
+#include "support/arith_ops.h"
 
 namespace {
 
+using arith::Op;
 using arith::Single;
-
-enum class Op { kAdd, kSub, kMul, kDiv, kSqrt };
 
 struct VectorFile {
   const char* name;
@@ -59,22 +59,6 @@ bool parse_pattern(const char*& p, const char* end, char separator, uint32_t& ou
   p += 9;
   out = v;
   return true;
-}
-
-Single apply(Op op, Single a, Single b) {
-  switch (op) {
-    case Op::kAdd:
-      return a + b;
-    case Op::kSub:
-      return a - b;
-    case Op::kMul:
-      return a * b;
-    case Op::kDiv:
-      return a / b;
-    case Op::kSqrt:
-      return arith::sqrt(a);
-  }
-  return Single();
 }
 
 class SingleTestFloat : public testing::TestWithParam<VectorFile> {};
