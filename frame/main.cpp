@@ -36,8 +36,14 @@ int run(const frame::Options& options) {
       console::make_printer(options.printer.value_or(console::default_printer_target()));
 
   std::unique_ptr<console::Terminal> terminal;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     terminal = console::Terminal::open(options.quiet);
+    if (!terminal) {
+      const char* term = std::getenv("TERM");
+      std::fprintf(stderr, "rlcalc: cannot drive this terminal (TERM=%s); using plain mode\n",
+                   term ? term : "");
+    }
+  }
 
   int status;
   if (terminal) {
