@@ -30,9 +30,6 @@ Key extended(ExtendedKey key) {
   return Key::extended_key(key);
 }
 
-bool is_ascii_letter(uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 bool is_parameter_byte(uint8_t c) {
   return c >= 0x30 && c <= 0x3F;
 }
@@ -45,10 +42,10 @@ bool is_final_byte(uint8_t c) {
 
 enum class Named { kUp, kDown, kRight, kLeft, kHome, kEnd, kIns, kDel, kPgUp, kPgDn, kFunction };
 
-// The xterm modifier parameter: 1 none, 5 Ctrl. Other modifiers make keys the
-// editor has no use for.
+// The xterm modifier parameter is 1 plus Shift 1, Alt 2, Ctrl 4. Shift leaves
+// these keys as they are; Alt makes keys the editor has no use for.
 ExtendedKey with_modifier(Named key, int modifier) {
-  if (modifier == 1) {
+  if (modifier == 1 || modifier == 2) {
     switch (key) {
       case Named::kUp:
         return ExtendedKey::kUp;
@@ -70,7 +67,7 @@ ExtendedKey with_modifier(Named key, int modifier) {
         return ExtendedKey::kOther;
     }
   }
-  if (modifier == 5) {
+  if (modifier == 5 || modifier == 6) {
     switch (key) {
       case Named::kRight:
         return ExtendedKey::kCtrlRight;
@@ -202,6 +199,9 @@ Match decode_ss3(std::string_view b, bool at_end) {
   if (i == b.size()) return at_end ? alt_o : kNeedMore;
   const auto final = static_cast<uint8_t>(b[i]);
   if (!is_final_byte(final)) return alt_o;
+  if (i == 2) {
+    if (const std::optional<uint8_t> code = keypad_code(final)) return {3, character(*code)};
+  }
   const std::optional<std::vector<int>> p = parameters(b.substr(2, i - 2));
   const std::optional<Named> key = letter_key(final);
   if (!p || !key) return {i + 1, extended(ExtendedKey::kOther)};
@@ -215,7 +215,7 @@ Match decode_escape(std::string_view b, bool at_end) {
   if (second == '\r') return {2, extended(ExtendedKey::kAltEnter)};
   if (second == '[') return decode_csi(b, at_end);
   if (second == 'O') return decode_ss3(b, at_end);
-  if (is_ascii_letter(second)) return {2, extended(ExtendedKey::kOther)};
+  if (is_alt_key(second)) return {2, extended(ExtendedKey::kOther)};
   return {1, character(kEsc)};
 }
 
@@ -279,6 +279,13 @@ Match decode_one(std::string_view b, bool at_end) {
 }
 
 }  // namespace
+
+std::optional<uint8_t> keypad_code(uint8_t final) {
+  if (final == 'M') return 13;
+  if (final == 'X') return '=';
+  if (final >= 'j' && final <= 'y') return static_cast<uint8_t>("*+,-./0123456789"[final - 'j']);
+  return std::nullopt;
+}
 
 void KeyDecoder::feed(uint8_t byte) {
   pending_.push_back(static_cast<char>(byte));

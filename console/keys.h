@@ -12,6 +12,16 @@
 
 namespace console {
 
+// The application keypad's keys, ESC O final: Enter is code 13, the others
+// the characters printed on them.
+std::optional<uint8_t> keypad_code(uint8_t final);
+
+// Esc followed by this byte is an Alt key: printable characters and
+// Backspace. Alt keys produce no character and are refused.
+inline bool is_alt_key(uint8_t second) {
+  return (second >= 0x20 && second < 0x7F) || second == 0x7F;
+}
+
 class KeyDecoder {
  public:
   // Keys come out as soon as their last byte is in; a CR gives Enter at once.

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include "console/cp437.h"
+#include "console/keys.h"
 
 namespace console::terminal {
 namespace {
@@ -17,22 +18,28 @@ std::optional<Key> function_key(int code, const CtrlKeyCodes& ctrl) {
     case KEY_ENTER:
       return Key::character(13);
     case KEY_LEFT:
+    case KEY_SLEFT:
       return Key::extended_key(kLeft);
     case KEY_RIGHT:
+    case KEY_SRIGHT:
       return Key::extended_key(kRight);
     case KEY_UP:
       return Key::extended_key(kUp);
     case KEY_DOWN:
       return Key::extended_key(kDown);
     case KEY_HOME:
+    case KEY_SHOME:
     case KEY_FIND:
       return Key::extended_key(kHome);
     case KEY_END:
+    case KEY_SEND:
     case KEY_SELECT:
       return Key::extended_key(kEnd);
     case KEY_IC:
+    case KEY_SIC:
       return Key::extended_key(kIns);
     case KEY_DC:
+    case KEY_SDC:
       return Key::extended_key(kDel);
     case KEY_RESIZE:
       return std::nullopt;
@@ -45,10 +52,6 @@ std::optional<Key> function_key(int code, const CtrlKeyCodes& ctrl) {
   for (const auto& [ctrl_code, key] : ctrl_keys)
     if (ctrl_code != 0 && code == ctrl_code) return Key::extended_key(key);
   return Key::extended_key(kOther);
-}
-
-bool is_letter(wint_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Parameter and intermediate bytes of a control sequence.
@@ -81,9 +84,13 @@ EscapeKey escape_key(const std::function<std::optional<CursesInput>()>& next) {
     if (c == '[')
       while (rest && !rest->key_code && inside_sequence(rest->value)) rest = next();
     if (rest && (rest->key_code || !is_final(rest->value))) return {other, rest};
+    if (c == 'O' && rest) {
+      if (const auto code = keypad_code(static_cast<uint8_t>(rest->value)))
+        return {Key::character(*code), std::nullopt};
+    }
     return {other, std::nullopt};
   }
-  if (is_letter(c)) return {other, std::nullopt};
+  if (c < 0x80 && is_alt_key(static_cast<uint8_t>(c))) return {other, std::nullopt};
   return {Key::character(kEsc), second};
 }
 

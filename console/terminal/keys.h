@@ -30,9 +30,10 @@ struct CtrlKeyCodes {
 std::optional<Key> key_for(CursesInput input, const CtrlKeyCodes& ctrl);
 
 // Esc and what arrived right after it, fetched by `next` (nullopt when nothing
-// is waiting). Esc CR is Alt-Enter, Esc with a letter an Alt key, Esc [ or
-// Esc O the start of a sequence ncurses did not know, which is swallowed
-// whole. Otherwise the Esc stands alone and `held` is the input after it.
+// is waiting). Esc CR is Alt-Enter, Esc with a printable character an Alt
+// key, Esc O with a keypad key that key, and any other Esc [ or Esc O the start
+// of a sequence ncurses did not know, which is swallowed whole. Otherwise the
+// Esc stands alone and `held` is the input after it.
 struct EscapeKey {
   Key key;
   std::optional<CursesInput> held;

@@ -74,11 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{
             "\x1b[1;5~\x1b[4;5~\x1bO5D\x1b[6^\x1b[8^",
             {x(E::kCtrlHome), x(E::kCtrlEnd), x(E::kCtrlLeft), x(E::kCtrlPgDn), x(E::kCtrlEnd)}},
-        // Keys the editor has no use for: Ctrl-Up, Ctrl-PgUp, Shift-Left,
-        // Ctrl-Del, Alt-Left, Shift-Tab, F1 to F12, an unknown number.
-        DecodeCase{
-            "\x1b[1;5A\x1b[5;5~\x1b[1;2D\x1b[3;5~\x1b[1;3D\x1b[Z",
-            {x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther)}},
+        // Keys the editor has no use for: Ctrl-Up, Ctrl-PgUp, Ctrl-Del,
+        // Alt-Left, Shift-Tab, F1 to F12, an unknown number.
+        DecodeCase{"\x1b[1;5A\x1b[5;5~\x1b[3;5~\x1b[1;3D\x1b[Z",
+                   {x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther)}},
+        // Shift changes nothing: Shift-Left, Shift-Del, Ctrl-Shift-Left.
+        DecodeCase{"\x1b[1;2D\x1b[3;2~\x1b[1;6D", {x(E::kLeft), x(E::kDel), x(E::kCtrlLeft)}},
+        // The application keypad: Enter, 0, 9, the point, =.
+        DecodeCase{"\x1bOM\x1bOp\x1bOy\x1bOn\x1bOX", {c(13), c('0'), c('9'), c('.'), c('=')}},
         DecodeCase{"\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[[A\x1b[99~\x1b[?1~",
                    {x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther), x(E::kOther),
                     x(E::kOther), x(E::kOther)}},
@@ -86,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\x1b", {c(27)}}, DecodeCase{"\x1b\r", {x(E::kAltEnter)}},
         DecodeCase{"\x1b\n", {c(27), c(13)}},
         DecodeCase{"\x1bx\x1bO", {x(E::kOther), x(E::kOther)}},
+        // Alt with a digit, a blank or Backspace; Esc then Esc.
         DecodeCase{"\x1b"
-                   "1\x1b \x1b\x1b[D",
-                   {c(27), c('1'), c(27), c(' '), c(27), x(E::kLeft)}},
+                   "1\x1b \x1b\x7f\x1b\x1b[D",
+                   {x(E::kOther), x(E::kOther), x(E::kOther), c(27), x(E::kLeft)}},
         // A sequence broken off: the Esc stands alone and the rest is typed.
         DecodeCase{"\x1b[", {c(27), c('[')}},
         DecodeCase{"\x1b[1;\r", {c(27), c('['), c('1'), c(';'), c(13)}},

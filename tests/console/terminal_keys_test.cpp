@@ -100,9 +100,12 @@ TEST(TerminalKeys, WhatFollowsEsc) {
        std::nullopt,
        1},
       {"CSI cut short", {ch('['), ch('2'), ch('\r')}, ext(kOther), ch('\r'), 0},
-      {"unknown SS3", {ch('O'), ch('x'), ch('y')}, ext(kOther), std::nullopt, 1},
+      {"unknown SS3", {ch('O'), ch('Z'), ch('y')}, ext(kOther), std::nullopt, 1},
+      {"keypad Enter", {ch('O'), ch('M')}, chr(13), std::nullopt, 0},
+      {"keypad digit", {ch('O'), ch('r'), ch('1')}, chr('2'), std::nullopt, 1},
       {"Esc then a key", {code(KEY_LEFT)}, chr(27), code(KEY_LEFT), 0},
-      {"Esc then a digit", {ch('5')}, chr(27), ch('5'), 0},
+      {"Alt-digit", {ch('5')}, ext(kOther), std::nullopt, 0},
+      {"Esc then a control key", {ch(9)}, chr(27), ch(9), 0},
       {"Esc Esc", {ch(27), ch('\r')}, chr(27), ch(27), 1},
   };
   for (const Case& c : cases) {
