@@ -21,17 +21,18 @@ keys Enter
 
 # Esc erases the answer. Keys that mean nothing here change nothing, and no
 # escape sequence leaks into the line: Ctrl-arrows, Ctrl-Home, PgUp, F1, Up,
-# Down, Alt-a, Alt-Enter.
+# Down, Alt-a, Alt-5, Alt-Enter.
 wait_for "ENTER AC RMS CURRENT? "
 keys -l 99
 keys Escape
+sleep 0.2  # a person types the next key well after the Esc delay
 keys -l 1
-keys C-Left C-Right C-Home PPage NPage F1 F12 Up Down M-a M-Enter
+keys C-Left C-Right C-Home PPage NPage F1 F12 Up Down M-a M-5 M-Enter
 keys -l 0
 wait_for "ENTER AC RMS CURRENT? 10"
 sleep 0.3
 screen | grep -qx 'ENTER AC RMS CURRENT? 10' || fail "keys left traces in the line"
-keys Enter
+keys KPEnter  # the keypad's Enter accepts the line too
 
 # Ctrl-PgDn enters the character with code 1, shown as its glyph; the answer
 # is then not a number.
