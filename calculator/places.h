@@ -44,6 +44,23 @@ constexpr uint16_t place_offset(Place place) {
   return static_cast<uint16_t>(0x0031 + 0x1C * static_cast<uint16_t>(place));
 }
 
+// The calls of one statement, in order: each call is marked as the current
+// place before it runs, two bytes on from the call before.
+class Statement {
+ public:
+  static constexpr int kMaxCalls = 14;  // places lie 0x1C bytes apart
+
+  Statement(uint16_t& current_place, Place place)
+      : current_place_(current_place), offset_(place_offset(place)) {}
+
+  void next_call() { current_place_ = static_cast<uint16_t>(offset_ + 2 * calls_++); }
+
+ private:
+  uint16_t& current_place_;
+  uint16_t offset_;
+  int calls_ = 0;
+};
+
 constexpr Place report_line_place(int line) {  // line 1 to 31
   return static_cast<Place>(static_cast<int>(Place::kReportFirstLine) + line - 1);
 }

@@ -1,30 +1,49 @@
 #include "calculator/report.h"
 
+#include <optional>
+
 #include "calculator/places.h"
 #include "calculator/texts.h"
 
 namespace calculator {
 
+using arith::Single;
 using console::Sep;
 
 namespace {
 
-// One report line after another, each its own statement and calling place.
+// The report's lines, one statement after another on the printer, each tab and
+// print item a call of its own.
 class ReportWriter {
  public:
   ReportWriter(State& state, console::Output& out) : state_(state), out_(out) {}
 
-  console::Output& begin_line() {
-    state_.place = place_offset(report_line_place(++line_));
+  ReportWriter& line() {
+    statement_.emplace(state_.place, report_line_place(++line_));
     out_.select_printer();
-    return out_;
+    return *this;
   }
-
-  void blank_line() { begin_line().print(" ", Sep::kEnd); }
+  ReportWriter& tab() {
+    statement_->next_call();
+    out_.tab(state_.tab_column);
+    return *this;
+  }
+  ReportWriter& text(std::string_view text, Sep sep = Sep::kStay) {
+    statement_->next_call();
+    out_.print(text, sep);
+    return *this;
+  }
+  ReportWriter& number(Single value, Sep sep = Sep::kStay) {
+    statement_->next_call();
+    out_.print(value, sep);
+    return *this;
+  }
+  void blank_line() { line().text(" ", Sep::kEnd); }
 
  private:
   State& state_;
   console::Output& out_;
+  std::optional<Statement> statement_;
   int line_ = 0;
 };
 
@@ -32,59 +51,36 @@ class ReportWriter {
 
 void print_report(State& s, console::Output& out) {
   ReportWriter report(s, out);
-  for (std::string_view row : kTitleBox) {
-    auto& line = report.begin_line();
-    line.tab(s.tab_column);
-    line.print(row, Sep::kEnd);
-  }
+  for (std::string_view row : kTitleBox) report.line().tab().text(row, Sep::kEnd);
   for (int i = 0; i < 4; ++i) report.blank_line();
 
-  auto& resistor = report.begin_line();
-  resistor.print("     THE RESISTOR VALUE IS ");
-  resistor.print(s.resistance);
-  resistor.print(" OHMS AT ");
-  resistor.print(s.power_watts);
-  resistor.print(" WATTS", Sep::kEnd);
+  report.line()
+      .text("     THE RESISTOR VALUE IS ")
+      .number(s.resistance)
+      .text(" OHMS AT ")
+      .number(s.power_watts)
+      .text(" WATTS", Sep::kEnd);
+  report.blank_line();
+  report.line()
+      .text("     THE REQUIRED REACTIVE VALUE IS ")
+      .number(s.reactance)
+      .text(" OHMS", Sep::kEnd);
+  report.blank_line();
+  report.line()
+      .text("     WHICH AT ")
+      .number(s.frequency)
+      .text(" HERTZ REQUIRES AN INDUCTOR OF", Sep::kEnd);
+  report.line().tab().number(s.inductance_millihenrys).text("    mHENRYS", Sep::kEnd);
   report.blank_line();
 
-  auto& reactive = report.begin_line();
-  reactive.print("     THE REQUIRED REACTIVE VALUE IS ");
-  reactive.print(s.reactance);
-  reactive.print(" OHMS", Sep::kEnd);
+  report.line().text("     INPUT VOLTAGE WAS ").number(s.voltage).text(" VOLTS RMS", Sep::kEnd);
+  report.blank_line();
+  report.line().text("     INPUT RMS CURRENT WAS ").number(s.current).text(" AMPS", Sep::kEnd);
+  report.blank_line();
+  report.line().text("     OPERATING FREQUENCY WAS ").number(s.frequency).text(" HERTZ", Sep::kEnd);
   report.blank_line();
 
-  auto& frequency = report.begin_line();
-  frequency.print("     WHICH AT ");
-  frequency.print(s.frequency);
-  frequency.print(" HERTZ REQUIRES AN INDUCTOR OF", Sep::kEnd);
-
-  auto& inductance = report.begin_line();
-  inductance.tab(s.tab_column);
-  inductance.print(s.inductance_millihenrys);
-  inductance.print("    mHENRYS", Sep::kEnd);
-  report.blank_line();
-
-  struct Input {
-    std::string_view label;
-    const arith::Single& value;
-    std::string_view unit;
-  };
-  const Input inputs[] = {
-      {"     INPUT VOLTAGE WAS ", s.voltage, " VOLTS RMS"},
-      {"     INPUT RMS CURRENT WAS ", s.current, " AMPS"},
-      {"     OPERATING FREQUENCY WAS ", s.frequency, " HERTZ"},
-  };
-  for (const Input& input : inputs) {
-    auto& line = report.begin_line();
-    line.print(input.label);
-    line.print(input.value);
-    line.print(input.unit, Sep::kEnd);
-    report.blank_line();
-  }
-
-  auto& power_factor = report.begin_line();
-  power_factor.print("     CIRCUIT HAS A POWER FACTOR OF ");
-  power_factor.print(s.power_factor, Sep::kEnd);
+  report.line().text("     CIRCUIT HAS A POWER FACTOR OF ").number(s.power_factor, Sep::kEnd);
   for (int i = 0; i < 3; ++i) report.blank_line();
 }
 

@@ -32,7 +32,8 @@ const char kHelpText[] =
     "plain-text transcript of the screen goes to stdout.\n"
     "\n"
     "Exit status: 0 after the farewell; the error's code after an error report\n"
-    "(5, 6, 11, 24, 25, 27, 68); 130 after a break; 2 for a bad command line.\n";
+    "(5, 6, 11, 24, 25, 27, 68); 130 after a break; 2 for a bad command line;\n"
+    "128 plus the signal's number after SIGTERM or SIGHUP.\n";
 
 Command parse_options(int argc, const char* const* argv) {
   Options options;

@@ -50,13 +50,17 @@ TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
     const std::string out = run_program({"--printer", "none"}, input).out;
     return out.substr(out.rfind("address ") + 8);
   };
-  const std::string current_zero = location("\n120\n0\n60\n.8\n");
-  const std::string frequency_zero = location("\n120\n10\n0\n.8\n");
-  const std::string negative_root = location("\n120\n10\n60\n-2\n");
-  EXPECT_NE(current_zero, frequency_zero);
-  EXPECT_NE(frequency_zero, negative_root);
-  EXPECT_NE(current_zero, negative_root);
-  EXPECT_EQ(current_zero, location("\n0\n0\n1\n1\n"));
+  const std::string places[] = {
+      location("\n120\n0\n60\n.8\n"),    // the division by the current
+      location("\n120\n10\n0\n.8\n"),    // the division by the frequency
+      location("\n120\n10\n60\n-2\n"),   // the square root
+      location("\n1e37\n10\n60\n.8\n"),  // the voltage times 100
+  };
+  for (std::size_t i = 0; i < std::size(places); ++i)
+    for (std::size_t j = i + 1; j < std::size(places); ++j) EXPECT_NE(places[i], places[j]);
+  // The same call gives the same place, whatever its error and values.
+  EXPECT_EQ(places[0], location("\n0\n0\n1\n1\n"));
+  EXPECT_EQ(places[0], location("\n1e30\n1e-10\n60\n.8\n"));
 }
 
 class Report : public testing::Test {
