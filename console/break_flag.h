@@ -1,13 +1,23 @@
 #pragma once
 // The pending user break: set from a signal handler, delivered by the key
-// reader as Ctrl-C before any key typed after it.
+// reader as Ctrl-C before any key typed after it. A request to end (SIGTERM,
+// SIGHUP) is kept the same way and ends the program at the next key wait.
 
 namespace console {
 
 void post_break() noexcept;  // async-signal-safe
 bool take_break() noexcept;  // reads and clears the flag
 
+void post_termination(int signal) noexcept;  // async-signal-safe
+int pending_termination() noexcept;          // the signal, or 0
+
 // Thrown by the line editor on Ctrl-C; the frame answers with the break report.
 struct BreakRequested {};
+
+// Thrown by the line editor when a termination is pending; the frame hands
+// the display back and exits with 128 + the signal's number.
+struct TerminationRequested {
+  int signal;
+};
 
 }  // namespace console

@@ -85,6 +85,7 @@ std::string_view LineEditor::line() const {
 // while the wait lasts.
 Key LineEditor::next_key() {
   while (true) {
+    if (const int signal = pending_termination()) throw TerminationRequested{signal};
     if (take_break()) return Key::character(kBreak);
     screen_.set_cursor_shape(state_.insert ? CursorShape::kBlock : CursorShape::kUnderline);
     const std::optional<Key> key = keyboard_.read_key();

@@ -28,19 +28,20 @@ std::optional<Key> PlainKeyboard::read_key() {
   }
 }
 
-// Waits until standard input can be read. SIGINT is held back except inside
-// the wait itself, so a break posted just before the wait cuts it short instead
-// of waiting for the next byte. False when a break is pending.
+// Waits until standard input can be read. SIGINT, SIGTERM and SIGHUP are held
+// back except inside the wait itself, so a break or an end posted just before
+// the wait cuts it short instead of waiting for the next byte. False when one
+// is pending.
 bool PlainKeyboard::wait_for_input() {
   sigset_t interrupt;
   sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupt, signal);
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   bool ready = false;
   if (take_break()) {
     post_break();
-  } else {
+  } else if (pending_termination() == 0) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     ready = ::ppoll(&input, 1, nullptr, &previous) >= 0;
     if (!ready && errno != EINTR) ready = true;  // let read report the failure

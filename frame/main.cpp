@@ -22,13 +22,21 @@ namespace {
 void on_interrupt(int) {
   console::post_break();
 }
+void on_termination(int signal) {
+  console::post_termination(signal);
+}
 
-// A break from outside must interrupt a blocked read, so no SA_RESTART.
-void catch_interrupts() {
+// In plain mode a break, and a request to end, take effect at the next key
+// wait, so that the transcript is complete. They must cut a blocked read
+// short, so no SA_RESTART.
+void catch_signals() {
   struct sigaction action = {};
-  action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
+  action.sa_handler = on_interrupt;
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = on_termination;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 int run(const frame::Options& options) {
@@ -53,7 +61,7 @@ int run(const frame::Options& options) {
     status = frame::run_session(devices);
   } else {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
-    catch_interrupts();
+    catch_signals();
     console::PlainKeyboard keyboard;
     console::SilentSpeaker speaker;
     std::unique_ptr<console::PlainDisplay> display;

@@ -51,6 +51,8 @@ int run_session(Devices& devices) {
     status = error_report(out, error, state.place);
   } catch (const console::BreakRequested&) {
     status = break_report(out);
+  } catch (const console::TerminationRequested& end) {
+    status = 128 + end.signal;
   }
   display.hand_back();
   return status;

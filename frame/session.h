@@ -21,7 +21,8 @@ struct Devices {
 };
 
 // Returns the exit status: 0 after the orderly end, the error's code after an
-// error report, 130 after a break.
+// error report, 130 after a break, 128 + the signal's number after a
+// termination request.
 int run_session(Devices& devices);
 
 }  // namespace frame

@@ -22,7 +22,8 @@ void set_nonblocking(int fd) {
 
 }  // namespace
 
-Outcome run_program(const std::vector<std::string>& args, const std::string& input) {
+Outcome run_program(const std::vector<std::string>& args, const std::string& input,
+                    const std::optional<SignalAfter>& signal_after) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
 
@@ -52,9 +53,11 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
   Outcome outcome;
   std::size_t written = 0;
   if (input.empty()) close(in[1]);
-  bool in_open = !input.empty(), out_open = true, err_open = true;
+  bool in_open = !input.empty(), out_open = true, err_open = true, signalled = false;
   while (out_open || err_open) {
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in_open ? in[1] : -1, POLLOUT, 0}};
+    pollfd fds[3] = {{out[0], POLLIN, 0},
+                     {err[0], POLLIN, 0},
+                     {in_open && written < input.size() ? in[1] : -1, POLLOUT, 0}};
     if (poll(fds, 3, 30000) <= 0) {  // hung: end it, and let the test see the loss
       kill(pid, SIGKILL);
       break;
@@ -72,10 +75,15 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
     if (in_open && (fds[2].revents & (POLLOUT | POLLERR))) {
       const ssize_t n = write(in[1], input.data() + written, input.size() - written);
       if (n > 0) written += n;
-      if (n < 0 || written == input.size()) {
+      if (n < 0 || (written == input.size() && !signal_after)) {
         close(in[1]);
         in_open = false;
       }
+    }
+    if (signal_after && !signalled && outcome.out.find(signal_after->text) != std::string::npos) {
+      usleep(200 * 1000);
+      kill(pid, signal_after->signal);
+      signalled = true;
     }
   }
   if (in_open) close(in[1]);

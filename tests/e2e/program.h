@@ -2,6 +2,7 @@
 // Runs the real rlcalc binary with the given arguments and stdin bytes, and
 // collects its stdout, stderr and exit status.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,15 @@ struct Outcome {
   int status = -1;  // exit status, or 128 + signal
 };
 
-Outcome run_program(const std::vector<std::string>& args, const std::string& input);
+// Once stdout shows `text`, the program gets `signal` (after a moment to read
+// what it was sent); stdin stays open until then.
+struct SignalAfter {
+  std::string text;
+  int signal;
+};
+
+Outcome run_program(const std::vector<std::string>& args, const std::string& input,
+                    const std::optional<SignalAfter>& signal_after = std::nullopt);
 
 std::string read_file(const std::string& path);
 std::string fixture(const std::string& name);  // tests/e2e/fixtures/<name>

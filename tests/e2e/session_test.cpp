@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <regex>
 
@@ -61,6 +62,23 @@ TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
   // The same call gives the same place, whatever its error and values.
   EXPECT_EQ(places[0], location("\n0\n0\n1\n1\n"));
   EXPECT_EQ(places[0], location("\n1e30\n1e-10\n60\n.8\n"));
+}
+
+TEST(Signals, TerminationAtAQuestionKeepsTheTranscriptWhole) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    const Outcome outcome = run_program({"--printer", "none"}, "\n12",
+                                        SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", signal});
+    EXPECT_EQ(outcome.status, 128 + signal);
+    EXPECT_THAT(outcome.out,
+                testing::EndsWith("AC SERIES CIRCUIT\n\n\n\nENTER AC RMS VOLTAGE? 12\n"));
+  }
+}
+
+TEST(Signals, AnInterruptFromOutsideIsABreak) {
+  const Outcome outcome = run_program({"--printer", "none"}, "\n12",
+                                      SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGINT});
+  EXPECT_EQ(outcome.status, 130);
+  EXPECT_THAT(outcome.out, testing::EndsWith("ENTER AC RMS VOLTAGE? 12\n*Break*\n"));
 }
 
 class Report : public testing::Test {
