@@ -133,39 +133,30 @@ class Dialogue {
     out_.print(" mHENRYS", Sep::kEnd);
   }
 
-  void printout_question() {
+  // Asks until the answer is one of Y, y, N and n; any other shows the
+  // refusal and asks again. True for Y or y.
+  bool yes(Place question, Place test, std::string_view prompt, std::string_view refusal,
+           std::string& answer) {
     for (;;) {
       blank_lines(2);
-      at(Place::kPrintoutQuestion);
-      s_.printout_answer = input_.ask_string("WOULD YOU LIKE A PRINTOUT (Y OR N)");
-      at(Place::kPrintoutTest);
-      switch (yes_or_no(s_.printout_answer)) {
-        case Answer::kYes:
-          print_report(s_, out_);
-          return;
-        case Answer::kNo:
-          return;
-        case Answer::kOther:
-          screen().print("ENTER Y OR N ONLY", Sep::kEnd);
-      }
+      at(question);
+      answer = input_.ask_string(prompt);
+      at(test);
+      const Answer kind = yes_or_no(answer);
+      if (kind != Answer::kOther) return kind == Answer::kYes;
+      screen().print(refusal, Sep::kEnd);
     }
   }
 
+  void printout_question() {
+    if (yes(Place::kPrintoutQuestion, Place::kPrintoutTest, "WOULD YOU LIKE A PRINTOUT (Y OR N)",
+            "ENTER Y OR N ONLY", s_.printout_answer))
+      print_report(s_, out_);
+  }
+
   bool another_calculation() {
-    for (;;) {
-      blank_lines(2);
-      at(Place::kRepeatQuestion);
-      s_.repeat_answer = input_.ask_string("ANOTHER CALCULATION? (Y OR N)");
-      at(Place::kRepeatTest);
-      switch (yes_or_no(s_.repeat_answer)) {
-        case Answer::kYes:
-          return true;
-        case Answer::kNo:
-          return false;
-        case Answer::kOther:
-          screen().print("USE Y OR N ONLY", Sep::kEnd);
-      }
-    }
+    return yes(Place::kRepeatQuestion, Place::kRepeatTest, "ANOTHER CALCULATION? (Y OR N)",
+               "USE Y OR N ONLY", s_.repeat_answer);
   }
 
   State& s_;
