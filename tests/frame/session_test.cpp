@@ -9,6 +9,7 @@
 
 #include "console/memory_devices.h"
 #include "console/memory_keyboard.h"
+#include "support/console_support.h"
 
 namespace frame {
 namespace {
@@ -20,12 +21,8 @@ class SessionTest : public ::testing::Test {
    public:
     void refresh() override {}
     void hand_back() override {
-      for (int row = 1; row <= console::Screen::kTextRows; ++row) {
-        std::string text;
-        for (const console::Cell& cell : screen->row(row)) text += static_cast<char>(cell.code);
-        text.erase(text.find_last_not_of(' ') + 1);
-        rows.push_back(text);
-      }
+      for (int row = 1; row <= console::Screen::kTextRows; ++row)
+        rows.push_back(console::row_text(*screen, row));
       cursor = screen->cursor();
       attribute = screen->attribute();
     }
