@@ -11,11 +11,11 @@ FUZZ_SECONDS ?= 60
 all: configure
 	cmake --build $(BUILD)
 
-configure: $(BUILD)/build.ninja
-
-$(BUILD)/build.ninja:
+# Configuring every time is cheap, and makes WERROR and the build type take
+# effect on a tree that was configured without them.
+configure:
 	tools/deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DRLCALC_WERROR=$(WERROR) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DRLCALC_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
 
 run: all
 	./$(BUILD)/rlcalc $(ARGS)
@@ -44,4 +44,4 @@ exhaustive:
 	./build-exhaustive/fuzz/exhaustive_format
 
 clean:
-	rm -rf build build-release
+	rm -rf build build-*/

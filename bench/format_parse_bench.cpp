@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "arith/single.h"
-#include "console/format.h"
-#include "console/parse.h"
+#include "console/number/format.h"
+#include "console/number/parse.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "arith/run_error.h"
-#include "console/parse.h"
+#include "console/number/parse.h"
 
 namespace console {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "arith/run_error.h"
-#include "console/format.h"
+#include "console/number/format.h"
 
 namespace console {
 

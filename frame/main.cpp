@@ -9,10 +9,10 @@
 #include <variant>
 
 #include "console/break_flag.h"
-#include "console/memory_devices.h"
-#include "console/plain_display.h"
-#include "console/plain_keyboard.h"
-#include "console/printers.h"
+#include "console/silent_speaker.h"
+#include "console/plain/plain_display.h"
+#include "console/plain/plain_keyboard.h"
+#include "console/printers/printers.h"
 #include "console/terminal/terminal.h"
 #include "frame/options.h"
 #include "frame/session.h"

@@ -13,7 +13,7 @@
 
 #include "arith/run_error.h"
 #include "console/line_input.h"
-#include "console/parse.h"
+#include "console/number/parse.h"
 #include "fuzz/require.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/format.h"
-#include "console/parse.h"
+#include "console/number/format.h"
+#include "console/number/parse.h"
 #include "fuzz/free_format_check.h"
 
 namespace {

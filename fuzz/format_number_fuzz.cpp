@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/format.h"
-#include "console/parse.h"
+#include "console/number/format.h"
+#include "console/number/parse.h"
 #include "fuzz/free_format_check.h"
 #include "fuzz/require.h"
 

@@ -17,8 +17,8 @@
 
 #include "console/break_flag.h"
 #include "console/line_editor.h"
-#include "console/memory_devices.h"
-#include "console/memory_keyboard.h"
+#include "console/memory/memory_devices.h"
+#include "console/memory/memory_keyboard.h"
 #include "console/screen.h"
 #include "fuzz/require.h"
 

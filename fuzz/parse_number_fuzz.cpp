@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "arith/run_error.h"
-#include "console/parse.h"
+#include "console/number/parse.h"
 #include "fuzz/require.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "arith/run_error.h"
-#include "console/memory_devices.h"
-#include "console/memory_keyboard.h"
-#include "console/plain_display.h"
+#include "console/memory/memory_devices.h"
+#include "console/memory/memory_keyboard.h"
+#include "console/plain/plain_display.h"
 #include "frame/session.h"
 #include "fuzz/require.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/terminal/keys.h"
+#include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/signals.h"

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "arith/run_error.h"
 #include "arith/single.h"
@@ -65,7 +67,13 @@ class SingleTestFloat : public testing::TestWithParam<VectorFile> {};
 
 TEST_P(SingleTestFloat, EveryLineMatches) {
   const std::filesystem::path dir = TESTFLOAT_DIR;
-  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no test vectors in " << dir;
+  if (!std::filesystem::is_directory(dir)) {
+    // In CI the vectors must be there: a silent skip would pass unchecked.
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string_view(ci) == "true")
+      FAIL() << "no test vectors in " << dir << " (set RLCALC_TESTFLOAT_DIR)";
+    GTEST_SKIP() << "no test vectors in " << dir << " (set RLCALC_TESTFLOAT_DIR)";
+  }
   const VectorFile& vf = GetParam();
   const std::optional<std::string> data = read_file(dir / vf.name);
   ASSERT_TRUE(data) << "cannot read " << (dir / vf.name);

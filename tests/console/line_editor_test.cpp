@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/break_flag.h"
-#include "console/memory_devices.h"
-#include "console/memory_keyboard.h"
+#include "console/memory/memory_devices.h"
+#include "console/memory/memory_keyboard.h"
 #include "support/console_support.h"
 
 namespace console {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "arith/run_error.h"
-#include "console/memory_devices.h"
+#include "console/memory/memory_devices.h"
 #include "support/console_support.h"
 
 namespace console {

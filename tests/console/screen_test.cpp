@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "arith/run_error.h"
-#include "console/memory_devices.h"
+#include "console/memory/memory_devices.h"
 
 namespace console {
 namespace {

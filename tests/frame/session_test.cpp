@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "console/memory_devices.h"
-#include "console/memory_keyboard.h"
+#include "console/memory/memory_devices.h"
+#include "console/memory/memory_keyboard.h"
 #include "support/console_support.h"
 
 namespace frame {

@@ -1,9 +1,9 @@
-#include "console/terminal/keys.h"
+#include "console/terminal/curses_keys.h"
 
 #include <curses.h>
 
 #include "console/cp437.h"
-#include "console/keys.h"
+#include "console/plain/byte_keys.h"
 
 namespace console::terminal {
 namespace {

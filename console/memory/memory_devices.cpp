@@ -1,4 +1,4 @@
-#include "console/memory_devices.h"
+#include "console/memory/memory_devices.h"
 
 namespace console {
 

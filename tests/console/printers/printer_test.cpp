@@ -12,9 +12,9 @@
 #include <string>
 
 #include "arith/run_error.h"
-#include "console/memory_devices.h"
+#include "console/memory/memory_devices.h"
 #include "console/output.h"
-#include "console/printers.h"
+#include "console/printers/printers.h"
 #include "support/console_support.h"
 
 namespace console {

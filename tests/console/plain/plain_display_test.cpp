@@ -1,4 +1,4 @@
-#include "console/plain_display.h"
+#include "console/plain/plain_display.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/memory_devices.h"
+#include "console/memory/memory_devices.h"
 
 namespace console {
 namespace {

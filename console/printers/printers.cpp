@@ -1,4 +1,4 @@
-#include "console/printers.h"
+#include "console/printers/printers.h"
 
 #include <fcntl.h>
 #include <poll.h>

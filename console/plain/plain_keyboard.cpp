@@ -1,4 +1,4 @@
-#include "console/plain_keyboard.h"
+#include "console/plain/plain_keyboard.h"
 
 #include <poll.h>
 #include <pthread.h>

@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "console/terminal/keys.h"
+#include "console/terminal/curses_keys.h"
 
 namespace console::terminal {
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 // Devices held in memory: a printer whose status can be scripted byte by byte
-// and that records what it was handed, a speaker that records its sounds, and
-// a speaker that stays silent.
+// and that records what it was handed, and a speaker that records its sounds.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "console/devices.h"
+#include "console/silent_speaker.h"
 
 namespace console {
 
@@ -40,11 +40,6 @@ class MemorySpeaker : public Speaker {
 
  private:
   std::vector<Sound> sounds_;
-};
-
-class SilentSpeaker : public Speaker {
- public:
-  void sound(Sound) override {}
 };
 
 }  // namespace console

@@ -1,7 +1,7 @@
-#include "console/memory_keyboard.h"
+#include "console/memory/memory_keyboard.h"
 
 #include "console/break_flag.h"
-#include "console/keys.h"
+#include "console/plain/byte_keys.h"
 
 namespace console {
 

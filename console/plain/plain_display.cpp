@@ -1,4 +1,4 @@
-#include "console/plain_display.h"
+#include "console/plain/plain_display.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "console/devices.h"
-#include "console/keys.h"
+#include "console/plain/byte_keys.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/keys.h"
+#include "console/plain/byte_keys.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/break_flag.h"
-#include "console/memory_keyboard.h"
-#include "console/plain_keyboard.h"
+#include "console/memory/memory_keyboard.h"
+#include "console/plain/plain_keyboard.h"
 #include "support/console_support.h"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/parse.h"
+#include "console/number/parse.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "arith/run_error.h"
-#include "console/pow10_tables.h"
+#include "console/number/pow10_tables.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/keys.h"
+#include "console/plain/byte_keys.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/memory_devices.h"
+#include "console/memory/memory_devices.h"
 #include "console/screen.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"

@@ -1,9 +1,9 @@
-#include "console/format.h"
+#include "console/number/format.h"
 
 #include <cstdint>
 
 #include "arith/run_error.h"
-#include "console/pow10_tables.h"
+#include "console/number/pow10_tables.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/format.h"
+#include "console/number/format.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "arith/run_error.h"
-#include "console/pow10_tables.h"
+#include "console/number/pow10_tables.h"
 #include "support/console_support.h"
 
 namespace console {
