@@ -295,6 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
         FurtherCase{.in = {120, 0, 60, 0.8f}, .impedance = 0, .error = kByZero},
         FurtherCase{
             .in = {120, 10, 0, 0.8f}, .reactance = 7.2f, .inductance_henrys = 0, .error = kByZero},
+        // A large inductance: the step to millihenrys scales by exactly 100000
+        // before the floor. 15915507 / 100, shown as 159155.1.
+        FurtherCase{.in = {1000, 1, 1, 0},
+                    .resistance = 0,
+                    .reactance = 1000,
+                    .inductance_millihenrys = 159155.078125f,
+                    .power_watts = 0},
         FurtherCase{.in = {1.8e36f, 1, 60, 0.8f}, .impedance = 0, .error = kOverflow},
         FurtherCase{.in = {1e36f, 1, 60, 0.8f}, .difference_of_squares = 0, .error = kOverflow},
         FurtherCase{.in = {1e20f, 1.4e19f, 60, 0.8f},

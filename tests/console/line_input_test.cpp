@@ -168,6 +168,11 @@ TEST(CompareStringsTest, ComparesUnsignedBytesThenLengths) {
   EXPECT_GT(compare_strings("YES", "Y"), 0);
   EXPECT_GT(compare_strings("\x80", "a"), 0);
   EXPECT_LT(compare_strings("AB", "B"), 0);
+  // A view into a longer line ends where the view ends.
+  const std::string_view line = "YES";
+  EXPECT_EQ(compare_strings(line.substr(0, 1), "Y"), 0);
+  EXPECT_LT(compare_strings(line.substr(0, 2), line), 0);
+  EXPECT_EQ(compare_strings(line.substr(1, 1), "E"), 0);
 }
 
 TEST_F(LineInputTest, TheQuestionGoesToTheScreenWhateverTheLastChannel) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -266,6 +267,22 @@ TEST_F(ScreenTest, WriteAtLeavesTheCursorWhereItIs) {
   screen_.write_at({10, 20}, '*');
   EXPECT_EQ(screen_.cell(10, 20), (Cell{'*', 0x04}));
   EXPECT_EQ(screen_.cursor(), (Position{3, 3}));
+}
+
+TEST_F(ScreenTest, WriteAtOutsideTheScreenWritesNothing) {
+  const auto all_cells = [this] {
+    std::vector<Cell> cells;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      const std::span<const Cell> r = screen_.row(row);
+      cells.insert(cells.end(), r.begin(), r.end());
+    }
+    return cells;
+  };
+  const std::vector<Cell> before = all_cells();
+  for (const Position p : {Position{0, 1}, Position{26, 1}, Position{-1, 5}, Position{30000, 1},
+                           Position{1, 0}, Position{1, 81}})
+    screen_.write_at(p, '*');
+  EXPECT_EQ(all_cells(), before);
 }
 
 TEST(NarrowScreen, WrapsAndStepsBackAtColumnForty) {

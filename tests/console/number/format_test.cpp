@@ -267,6 +267,10 @@ TEST(RoundToInteger, RoundsHalvesAwayFromZero) {
       {"2.5", 3},
       {"-2.5", -3},
       {"-0.4999999", 0},
+      // Far below 1/2, where the fraction has more bits than a shift can take.
+      {"0.003", 0},
+      {"-1E-10", 0},
+      {"1.2E-38", 0},
       {"32767.4", 32767},
       {"-32767.5", -32768},
       {"-32768.4", -32768},

@@ -80,6 +80,8 @@ TEST(ParseNumber, ScalesInTheShortOrTheLongStage) {
       {"16777216", nearest("16777216"), ""},
       {"16777217", nearest("16777216"), ""},  // a tie, to even
       {"123456789", nearest("123456792"), ""},
+      // 2^60 - 1: the 56 bits kept are all ones and round up into 2^60.
+      {"1152921504606846975", times_two_to(0x800000, 37), ""},
       {"1234567890123456789012345", times_two_to(8566536, 57), ""},
       {"1E-16", times_two_to(15111572, -77), ""},  // not the nearest, 15111573
       {"1.7E12", times_two_to(12969970, 17), ""},  // not the nearest, 1700000038912
