@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "arith/single.h"
+#include "bench/ratios.h"
 #include "console/number/format.h"
 #include "console/number/parse.h"
 
@@ -144,4 +145,15 @@ BENCHMARK_CAPTURE(BM_ParseNumber, random, false);
 BENCHMARK_CAPTURE(BM_Strtof, random, false);
 BENCHMARK_CAPTURE(BM_FromChars, random, false);
 
+constexpr bench::Ratio kRatios[] = {
+    {"format_number / to_chars, typed", "BM_FormatNumber/typed", "BM_ToChars/typed", 0.7},
+    {"format_number / to_chars, random", "BM_FormatNumber/random", "BM_ToChars/random", 0.7},
+    {"parse_number / from_chars, typed", "BM_ParseNumber/typed", "BM_FromChars/typed", 1.0},
+    {"parse_number / from_chars, random", "BM_ParseNumber/random", "BM_FromChars/random", 1.0},
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv, kRatios);
+}

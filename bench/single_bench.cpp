@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arith/single.h"
+#include "bench/ratios.h"
 
 namespace {
 
@@ -90,4 +91,15 @@ BENCHMARK(BM_FloatDivide);
 BENCHMARK(BM_SingleSqrt);
 BENCHMARK(BM_FloatSqrt);
 
+constexpr bench::Ratio kRatios[] = {
+    {"Single add / float", "BM_SingleAdd", "BM_FloatAdd", 7},
+    {"Single multiply / float", "BM_SingleMultiply", "BM_FloatMultiply", 6},
+    {"Single divide / float", "BM_SingleDivide", "BM_FloatDivide", 6},
+    {"Single square root / float", "BM_SingleSqrt", "BM_FloatSqrt", 7},
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv, kRatios);
+}
