@@ -13,19 +13,20 @@ constexpr U shift_right_sticky(U x, int shift) {
   return (x >> shift) | static_cast<U>(dropped != 0);
 }
 
-// x / 2^shift rounded to nearest, ties to even, for 0 <= shift < the width of
-// U. sticky stands for a non-zero tail below x, so that it breaks a tie
-// upward. The result may carry into the next power of two; the caller
-// renormalises.
+// x / 2^shift rounded to nearest, ties to even, for an unsigned U and
+// 0 < shift < its width. sticky stands for a non-zero tail below x, so that
+// it breaks a tie upward. The result may carry into the next power of two;
+// the caller renormalises.
 template <class U>
 constexpr U round_shift_nearest_even(U x, int shift, bool sticky = false) {
-  if (shift == 0) return x;
   const U kept = x >> shift;
   const U dropped = x & ((U{1} << shift) - 1);
   const U half = U{1} << (shift - 1);
-  // Bitwise rather than short-circuit: on random data a branch mispredicts.
-  const bool up = (dropped > half) | ((dropped == half) & (sticky | ((kept & 1) != 0)));
-  return kept + static_cast<U>(up);
+  // Adding just under a half carries out of the dropped bits exactly when
+  // they are above it; the last kept bit, or the sticky one, makes up the
+  // difference at a tie. No branch, so random data cannot mispredict.
+  const U odd_or_sticky = (kept & 1) | static_cast<U>(sticky);
+  return kept + ((dropped + (half - 1) + odd_or_sticky) >> shift);
 }
 
 }  // namespace arith

@@ -1,5 +1,6 @@
 #include "arith/single.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -11,23 +12,57 @@ namespace arith {
 
 namespace {
 
-constexpr int kSignificandBits = 24;
-constexpr int kMaxExponent = 255;
-// Operands whose exponents differ by this much or more leave the larger one unchanged.
-constexpr int kFarApart = 25;
-
-// Whole-number square root of n < 2^58, with the remainder n - root^2, two
-// bits per step; masks instead of branches keep the steps from mispredicting.
-uint64_t integer_sqrt(uint64_t n, uint64_t& remainder) {
+// Whole-number square root of n < 2^64, two bits per step: slow, for the
+// compile-time table.
+constexpr uint64_t slow_integer_sqrt(uint64_t n) {
   uint64_t root = 0;
-  for (uint64_t bit = uint64_t{1} << 56; bit != 0; bit >>= 2) {
-    const uint64_t trial = root + bit;
-    const uint64_t fits = uint64_t{0} - static_cast<uint64_t>(n >= trial);
-    n -= trial & fits;
-    root = (root >> 1) + (bit & fits);
+  for (uint64_t bit = uint64_t{1} << 62; bit != 0; bit >>= 2) {
+    if (n >= root + bit) {
+      n -= root + bit;
+      root = (root >> 1) + bit;
+    } else {
+      root >>= 1;
+    }
   }
-  remainder = n;
   return root;
+}
+
+// The square root's radicand R runs from 2^23 to 2^25, standing for
+// m = R / 2^24 from 1/2 to 2. Row i of the table holds 1/sqrt(m) at the middle
+// of the rows' R >> 17 = i + 64, that is at m = (2i + 129) / 256, scaled by
+// 2^30: close to 2^34 / sqrt(2i + 129), to about 8 bits.
+constexpr int kRootRowShift = 17;
+constexpr int kRootFirstRow = 64;
+constexpr std::array<uint32_t, 192> kReciprocalRoots = [] {
+  std::array<uint32_t, 192> rows{};
+  for (int i = 0; i < 192; ++i)
+    rows[i] = static_cast<uint32_t>(slow_integer_sqrt((uint64_t{1} << 62) / (2 * i + 129) * 64));
+  return rows;
+}();
+
+// floor(sqrt(R * 2^32)) for 2^23 <= R < 2^25, with the remainder's sign:
+// the table's reciprocal root, one Newton step for it (about 15 bits), the
+// root from it and one Newton step for the root, and the exact remainder to
+// put the last unit right.
+uint64_t root_of_radicand(uint64_t r, bool& inexact) {
+  const int64_t y0 = kReciprocalRoots[(r >> kRootRowShift) - kRootFirstRow];  // 1/sqrt(m) * 2^30
+  // e = 1 - m * y0^2, scaled by 2^52; y1 = y0 + y0 * e / 2.
+  const int64_t e =
+      (int64_t{1} << 52) - static_cast<int64_t>(r * (static_cast<uint64_t>(y0 * y0) >> 32));
+  const int64_t y1 = y0 + ((y0 * (e >> 21)) >> 32);
+  // sqrt(R * 2^32) = m * y * 2^28 = R * y1 / 2^26.
+  const int64_t x = static_cast<int64_t>(r << 32);
+  int64_t root = static_cast<int64_t>((r * static_cast<uint64_t>(y1)) >> 26);
+  // root + (x - root^2) / (2 * root), with 1 / root = y1 / 2^58.
+  root += ((x - root * root) >> 16) * y1 >> 43;
+  // Never above the root and at most one below it, for every radicand (the
+  // tests try them all): one step up when the remainder says so.
+  int64_t remainder = x - root * root;
+  const int64_t below = remainder > 2 * root;
+  remainder -= below * (2 * root + 1);
+  root += below;
+  inexact = remainder != 0;
+  return static_cast<uint64_t>(root);
 }
 
 }  // namespace
@@ -35,7 +70,7 @@ uint64_t integer_sqrt(uint64_t n, uint64_t& remainder) {
 Single Single::from_parts(bool negative, uint32_t significand, uint8_t exponent) {
   if (significand < kHiddenBit || significand >= 2 * kHiddenBit || exponent == 0)
     throw std::invalid_argument("Single::from_parts: field out of range");
-  return Single(negative, significand, exponent);
+  return make(negative, significand, exponent);
 }
 
 Single Single::from_scaled(bool negative, uint64_t magnitude, int exponent2, bool sticky) {
@@ -55,7 +90,7 @@ Single Single::from_scaled(bool negative, uint64_t magnitude, int exponent2, boo
     m = magnitude << (kSignificandBits - width);
   }
   if (exponent > kMaxExponent) rlcalc::raise_error(rlcalc::kOverflow);
-  return Single(negative, static_cast<uint32_t>(m), static_cast<uint8_t>(exponent));
+  return make(negative, static_cast<uint32_t>(m), static_cast<int>(exponent));
 }
 
 Single Single::from_binary32(uint32_t bits) {
@@ -63,21 +98,20 @@ Single Single::from_binary32(uint32_t bits) {
   const uint32_t biased = (bits >> 23) & 0xFF;
   if (biased == 0 || biased >= 254)
     throw std::domain_error("Single::from_binary32: no Single has this pattern");
-  return Single((bits >> 31) != 0, (bits & (kHiddenBit - 1)) | kHiddenBit,
-                static_cast<uint8_t>(biased + 2));
+  return make((bits >> 31) != 0, (bits & kFractionMask) | kHiddenBit, static_cast<int>(biased + 2));
 }
 
 uint32_t Single::to_binary32() const {
   if (is_zero()) return 0;
-  if (exponent_ <= 2) throw std::domain_error("Single::to_binary32: below binary32 normal range");
-  return (negative_ ? 0x80000000u : 0u) | (uint32_t{exponent_ - 2u} << 23) |
-         (significand_ & (kHiddenBit - 1));
+  if (exponent() <= 2) throw std::domain_error("Single::to_binary32: below binary32 normal range");
+  return bits_ - (2u << 23);
 }
 
 double Single::to_double() const {
   if (is_zero()) return 0.0;
-  const double magnitude = std::ldexp(static_cast<double>(significand_), exponent_ - kExponentBias);
-  return negative_ ? -magnitude : magnitude;
+  const double magnitude =
+      std::ldexp(static_cast<double>(significand()), exponent() - kExponentBias);
+  return negative() ? -magnitude : magnitude;
 }
 
 std::strong_ordering operator<=>(Single a, Single b) {
@@ -89,49 +123,12 @@ std::strong_ordering operator<=>(Single a, Single b) {
   return key(a) <=> key(b);
 }
 
-Single operator+(Single a, Single b) {
-  if (b.is_zero()) return a;
-  if (a.is_zero()) return b;
-  if (a.exponent() < b.exponent()) std::swap(a, b);
-  const int gap = a.exponent() - b.exponent();
-  if (gap >= kFarApart) return a;
-  const uint64_t larger = uint64_t{a.significand()} << gap;
-  const uint64_t smaller = b.significand();
-  const int exponent2 = b.exponent() - Single::kExponentBias;
-  if (a.negative() == b.negative())
-    return Single::from_scaled(a.negative(), larger + smaller, exponent2);
-  if (larger >= smaller) return Single::from_scaled(a.negative(), larger - smaller, exponent2);
-  return Single::from_scaled(b.negative(), smaller - larger, exponent2);
-}
-
-Single operator-(Single a, Single b) {
-  return a + -b;
-}
-
-Single operator*(Single a, Single b) {
-  if (a.is_zero() || b.is_zero()) return Single();
-  return Single::from_scaled(a.negative() != b.negative(),
-                             uint64_t{a.significand()} * b.significand(),
-                             a.exponent() + b.exponent() - 2 * Single::kExponentBias);
-}
-
-Single operator/(Single a, Single b) {
-  if (b.is_zero()) rlcalc::raise_error(rlcalc::kDivisionByZero);
-  if (a.is_zero()) return Single();
-  // 40 extra quotient bits leave at least 16 below the 24 kept, plus the sticky remainder.
-  constexpr int kExtra = 40;
-  const uint64_t dividend = uint64_t{a.significand()} << kExtra;
-  const uint64_t quotient = dividend / b.significand();
-  const bool inexact = dividend % b.significand() != 0;
-  return Single::from_scaled(a.negative() != b.negative(), quotient,
-                             a.exponent() - b.exponent() - kExtra, inexact);
-}
-
 Single floor(Single a) {
   if (a.is_zero()) return a;
   const int fraction_bits = Single::kExponentBias - a.exponent();
   if (fraction_bits <= 0) return a;
-  if (fraction_bits >= kSignificandBits) return a.negative() ? Single::from_integer(-1) : Single();
+  if (fraction_bits >= Single::kSignificandBits)
+    return a.negative() ? Single::from_integer(-1) : Single();
   const uint32_t mask = (1u << fraction_bits) - 1;
   uint32_t m = a.significand() & ~mask;
   uint8_t exponent = a.exponent();
@@ -148,18 +145,15 @@ Single floor(Single a) {
 Single sqrt(Single a) {
   if (a.negative()) rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
   if (a.is_zero()) return a;
-  // Scale the significand by an even power of two so the root has 28 bits or more.
-  int exponent2 = a.exponent() - Single::kExponentBias;
-  uint64_t radicand = a.significand();
-  if (exponent2 % 2 != 0) {
-    radicand <<= 1;
-    --exponent2;
-  }
-  constexpr int kScale = 32;
-  radicand <<= kScale;
-  uint64_t remainder;
-  const uint64_t root = integer_sqrt(radicand, remainder);
-  return Single::from_scaled(false, root, (exponent2 - kScale) / 2, remainder != 0);
+  // An even power of two comes out of the root as its half: the significand
+  // takes an odd one. The root then has 28 or 29 bits.
+  const int odd = (a.exponent() - Single::kExponentBias) & 1;
+  const int half_exponent2 = (a.exponent() - Single::kExponentBias - odd - 32) / 2;
+  bool inexact;
+  const uint64_t root = root_of_radicand(uint64_t{a.significand()} << odd, inexact);
+  const int top = static_cast<int>(root >> 28);
+  const uint64_t rounded = round_shift_nearest_even(root << (1 - top), 5, inexact);
+  return Single::finish(false, rounded, 28 + top, root, half_exponent2, inexact);
 }
 
 Single pow(Single base, int n) {

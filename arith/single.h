@@ -4,16 +4,29 @@
 // one unsigned zero; no infinities or NaNs. Magnitudes run from 2^-128 to just
 // below 2^127. Every operation is done in integer arithmetic and rounded once,
 // to nearest, ties to even, so results never depend on the host's FPU.
+//
+// Add, subtract, multiply and divide are inline: their exact results have a
+// width known to within a bit, so they round at a fixed place with no branch
+// on the data, and only results at the edges of the exponent range take the
+// general from_scaled.
 
+#include <bit>
 #include <compare>
 #include <cstdint>
+
+#include "arith/rounding.h"
+#include "arith/run_error.h"
 
 namespace arith {
 
 class Single {
  public:
   static constexpr uint32_t kHiddenBit = 1u << 23;
+  static constexpr int kSignificandBits = 24;
   static constexpr int kExponentBias = 152;  // value = M * 2^(e - kExponentBias)
+  static constexpr int kMaxExponent = 255;
+  // Operands whose exponents differ by this much or more leave the larger one unchanged.
+  static constexpr int kFarApart = 25;
 
   constexpr Single() = default;  // zero
 
@@ -39,39 +52,132 @@ class Single {
   // Exact; for diagnostics and tests only.
   double to_double() const;
 
-  constexpr bool is_zero() const { return exponent_ == 0; }
-  constexpr bool negative() const { return negative_; }
-  constexpr uint32_t significand() const { return significand_; }
-  constexpr uint8_t exponent() const { return exponent_; }
+  constexpr bool is_zero() const { return bits_ == 0; }
+  constexpr bool negative() const { return (bits_ >> 31) != 0; }
+  constexpr uint32_t significand() const {
+    return is_zero() ? 0 : (bits_ & kFractionMask) | kHiddenBit;
+  }
+  constexpr uint8_t exponent() const { return static_cast<uint8_t>(bits_ >> 23); }
 
   constexpr Single operator-() const {
-    Single r = *this;
-    if (!r.is_zero()) r.negative_ = !r.negative_;
+    Single r;
+    r.bits_ = bits_ ^ (is_zero() ? 0 : kSignBit);
     return r;
   }
 
-  // Zero is held in one form only, so equal values have equal fields.
+  // Zero is held in one form only, so equal values have equal bits.
   friend constexpr bool operator==(Single, Single) = default;
   friend std::strong_ordering operator<=>(Single a, Single b);
 
  private:
-  constexpr Single(bool negative, uint32_t significand, uint8_t exponent)
-      : significand_(significand), exponent_(exponent), negative_(negative) {}
+  friend Single operator+(Single a, Single b);
+  friend Single operator*(Single a, Single b);
+  friend Single operator/(Single a, Single b);
+  friend Single sqrt(Single a);
 
-  // Eight bytes, so a Single travels in one register.
-  uint32_t significand_ = 0;
-  uint8_t exponent_ = 0;
-  bool negative_ = false;
+  static constexpr uint32_t kSignBit = 1u << 31;
+  static constexpr uint32_t kFractionMask = kHiddenBit - 1;
+  static constexpr uint32_t kMagnitudeMask = kSignBit - 1;
+
+  // M from 2^23 up to 2^24 inclusive: 2^24 carries into the exponent.
+  static constexpr Single make(bool negative, uint32_t significand, int exponent) {
+    Single r;
+    r.bits_ = (static_cast<uint32_t>(negative) << 31) +
+              (static_cast<uint32_t>(exponent - 1) << 23) + significand;
+    return r;
+  }
+
+  // The result of an operation whose exact value, magnitude * 2^exponent2
+  // (plus an infinitesimal when sticky), has the given bit width, and which
+  // is rounded to 24 bits already: from 2^23 up to 2^24 inclusive. Exponents
+  // at the edges of the range, where the result may fall to zero or
+  // overflow, go the general way.
+  static Single finish(bool negative, uint64_t rounded, int width, uint64_t magnitude,
+                       int exponent2, bool sticky = false) {
+    const int exponent = kExponentBias - kSignificandBits + width + exponent2;
+    if (static_cast<unsigned>(exponent - 1) >= kMaxExponent - 1) [[unlikely]]
+      return from_scaled(negative, magnitude, exponent2, sticky);
+    return make(negative, static_cast<uint32_t>(rounded), exponent);
+  }
+
+  // Held as binary32 holds its numbers, with the exponent byte e in place of
+  // the biased exponent: the sign in bit 31, e in bits 30 to 23, M without its
+  // top bit below. Zero is 0. The magnitudes then order as the bits do.
+  uint32_t bits_ = 0;
 };
-
-Single operator+(Single a, Single b);
-Single operator-(Single a, Single b);
-Single operator*(Single a, Single b);
-Single operator/(Single a, Single b);  // error 11 for a zero divisor, tested first
 
 Single floor(Single a);
 Single sqrt(Single a);           // error 5 for a negative operand
 Single pow(Single base, int n);  // square-and-multiply; |n| <= 65535
+
+inline Single operator+(Single a, Single b) {
+  // The operand of the larger magnitude first, so the sum has its sign.
+  const uint32_t magnitude_a = a.bits_ & Single::kMagnitudeMask;
+  const uint32_t magnitude_b = b.bits_ & Single::kMagnitudeMask;
+  // Picked by a mask: on random data a branch would mispredict.
+  const uint32_t swap = uint32_t{0} - static_cast<uint32_t>(magnitude_a < magnitude_b);
+  const uint32_t exchanged = (a.bits_ ^ b.bits_) & swap;
+  const uint32_t larger_bits = a.bits_ ^ exchanged;
+  const uint32_t larger = larger_bits & Single::kMagnitudeMask;
+  const uint32_t smaller = (b.bits_ ^ exchanged) & Single::kMagnitudeMask;
+  const bool negative = (larger_bits >> 31) != 0;
+  const int larger_exponent = static_cast<int>(larger >> 23);
+  const int smaller_exponent = static_cast<int>(smaller >> 23);
+  const int gap = larger_exponent - smaller_exponent;
+  // Both significands with 32 bits below the larger's last place: the smaller
+  // moves at most 24 places, so both are exact. Far apart, the smaller counts
+  // for nothing.
+  constexpr int kFraction = 32;
+  // A zero larger means two zeros: the sum of their hidden bits then lies
+  // below the range and the general way gives zero.
+  const uint64_t big = uint64_t{(larger & Single::kFractionMask) | Single::kHiddenBit} << kFraction;
+  const uint64_t smaller_significand =
+      (smaller & Single::kFractionMask) | (static_cast<uint32_t>(smaller != 0) << 23);
+  const uint64_t near = uint64_t{0} - static_cast<uint64_t>(gap < Single::kFarApart);
+  uint64_t small = ((smaller_significand << kFraction) >> (gap & 63)) & near;
+  // Opposite signs subtract: never below zero, the larger being first.
+  const uint64_t subtract = (a.bits_ ^ b.bits_) >> 31;
+  small = (small ^ (uint64_t{0} - subtract)) + subtract;
+  const uint64_t sum = big + small;  // below 2^57
+  if (sum == 0) return Single();     // x - x
+  // Normalised to bit 63, exactly, and rounded to 24 bits.
+  const int width = std::bit_width(sum);
+  const uint64_t rounded =
+      round_shift_nearest_even(sum << (64 - width), 64 - Single::kSignificandBits);
+  return Single::finish(negative, rounded, width, sum,
+                        larger_exponent - Single::kExponentBias - kFraction);
+}
+
+inline Single operator-(Single a, Single b) {
+  return a + -b;
+}
+
+inline Single operator*(Single a, Single b) {
+  if (a.is_zero() || b.is_zero()) return Single();
+  // 47 or 48 bits; normalised to 48 and rounded to 24.
+  const uint64_t product = uint64_t{a.significand()} * b.significand();
+  const int top = static_cast<int>(product >> 47);
+  const uint64_t rounded = round_shift_nearest_even(product << (1 - top), 24);
+  return Single::finish(((a.bits_ ^ b.bits_) >> 31) != 0, rounded, 47 + top, product,
+                        a.exponent() + b.exponent() - 2 * Single::kExponentBias);
+}
+
+// Error 11 for a zero divisor, tested first.
+inline Single operator/(Single a, Single b) {
+  if (b.is_zero()) rlcalc::raise_error(rlcalc::kDivisionByZero);
+  if (a.is_zero()) return Single();
+  // 40 extra quotient bits: a quotient of 40 or 41 bits, normalised to 41,
+  // with the remainder as the sticky bit below it.
+  constexpr int kExtra = 40;
+  const uint64_t divisor = b.significand();
+  const uint64_t dividend = uint64_t{a.significand()} << kExtra;
+  const uint64_t quotient = dividend / divisor;
+  const bool inexact = quotient * divisor != dividend;
+  const int top = static_cast<int>(quotient >> kExtra);
+  const uint64_t rounded = round_shift_nearest_even(quotient << (1 - top), 17, inexact);
+  return Single::finish(((a.bits_ ^ b.bits_) >> 31) != 0, rounded, kExtra + top, quotient,
+                        a.exponent() - b.exponent() - kExtra, inexact);
+}
 
 constexpr Single Single::from_integer(int32_t n) {
   if (n == 0) return Single();
@@ -86,7 +192,7 @@ constexpr Single Single::from_integer(int32_t n) {
     m >>= 1;
     ++e;
   }
-  return Single(neg, m, static_cast<uint8_t>(e));
+  return make(neg, m, e);
 }
 
 }  // namespace arith

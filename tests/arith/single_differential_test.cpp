@@ -264,6 +264,22 @@ TEST_P(SingleDifferential, BelowBinary32RangeMatchesScaledBinary32) {
   }
 }
 
+// The root depends only on the significand and the exponent's parity: every
+// one of those 2^25 cases, against the host's correctly rounded binary32 root.
+TEST(SingleSquareRoot, MatchesBinary32ForEverySignificand) {
+  int mismatches = 0;
+  for (const uint8_t exponent : {uint8_t{129}, uint8_t{130}}) {
+    for (uint32_t m = Single::kHiddenBit; m < 2 * Single::kHiddenBit; ++m) {
+      const Single x = Single::from_parts(false, m, exponent);
+      const float want = std::sqrt(as_float(x.to_binary32()));
+      if (arith::sqrt(x) != Single::from_binary32(std::bit_cast<uint32_t>(want)) &&
+          ++mismatches <= 10)
+        ADD_FAILURE() << "sqrt of " << testing::PrintToString(x);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 std::string op_name(const testing::TestParamInfo<Op>& info) {
   return testing::PrintToString(info.param);
 }
