@@ -153,7 +153,7 @@ Single sqrt(Single a) {
   const uint64_t root = root_of_radicand(uint64_t{a.significand()} << odd, inexact);
   const int top = static_cast<int>(root >> 28);
   const uint64_t rounded = round_shift_nearest_even(root << (1 - top), 5, inexact);
-  return Single::finish(false, rounded, 28 + top, root, half_exponent2, inexact);
+  return Single::from_rounded(false, rounded, 28 + top, root, half_exponent2, inexact);
 }
 
 Single pow(Single base, int n) {

@@ -42,6 +42,27 @@ class Single {
   // to even. Below 2^-128 gives zero; 2^127 or more raises error 6.
   static Single from_scaled(bool negative, uint64_t magnitude, int exponent2, bool sticky = false);
 
+  // The fast end of an operation: its exact value, magnitude * 2^exponent2
+  // (plus an infinitesimal when sticky), has the given bit width, and
+  // rounded is that value rounded to 24 bits already, from 2^23 up to 2^24
+  // inclusive. At the edges of the exponent range, where the result may fall
+  // to zero or overflow, from_scaled decides instead.
+  static Single from_rounded(bool negative, uint64_t rounded, int width, uint64_t magnitude,
+                             int exponent2, bool sticky = false) {
+    const int exponent = kExponentBias - kSignificandBits + width + exponent2;
+    if (static_cast<unsigned>(exponent - 1) >= kMaxExponent - 1) [[unlikely]]
+      return from_scaled(negative, magnitude, exponent2, sticky);
+    return make(negative, static_cast<uint32_t>(rounded), exponent);
+  }
+
+  // The quotient of two non-zero values from that of their significands, the
+  // dividend's shifted up by kQuotientShift: quotient = floor(dividend /
+  // divisor), inexact when a remainder was left, and the difference of the
+  // exponent bytes.
+  static constexpr int kQuotientShift = 40;
+  static Single from_quotient(bool negative, uint64_t quotient, bool inexact,
+                              int exponent_difference);
+
   // IEEE 754 binary32 bridge, exact both ways. Zero is bit pattern 0. Throws
   // std::domain_error for a pattern the Single cannot hold (infinity, NaN,
   // biased exponent 254) and for a Single that binary32 cannot hold exactly
@@ -85,19 +106,6 @@ class Single {
     r.bits_ = (static_cast<uint32_t>(negative) << 31) +
               (static_cast<uint32_t>(exponent - 1) << 23) + significand;
     return r;
-  }
-
-  // The result of an operation whose exact value, magnitude * 2^exponent2
-  // (plus an infinitesimal when sticky), has the given bit width, and which
-  // is rounded to 24 bits already: from 2^23 up to 2^24 inclusive. Exponents
-  // at the edges of the range, where the result may fall to zero or
-  // overflow, go the general way.
-  static Single finish(bool negative, uint64_t rounded, int width, uint64_t magnitude,
-                       int exponent2, bool sticky = false) {
-    const int exponent = kExponentBias - kSignificandBits + width + exponent2;
-    if (static_cast<unsigned>(exponent - 1) >= kMaxExponent - 1) [[unlikely]]
-      return from_scaled(negative, magnitude, exponent2, sticky);
-    return make(negative, static_cast<uint32_t>(rounded), exponent);
   }
 
   // Held as binary32 holds its numbers, with the exponent byte e in place of
@@ -144,8 +152,8 @@ inline Single operator+(Single a, Single b) {
   const int width = std::bit_width(sum);
   const uint64_t rounded =
       round_shift_nearest_even(sum << (64 - width), 64 - Single::kSignificandBits);
-  return Single::finish(negative, rounded, width, sum,
-                        larger_exponent - Single::kExponentBias - kFraction);
+  return Single::from_rounded(negative, rounded, width, sum,
+                              larger_exponent - Single::kExponentBias - kFraction);
 }
 
 inline Single operator-(Single a, Single b) {
@@ -158,41 +166,39 @@ inline Single operator*(Single a, Single b) {
   const uint64_t product = uint64_t{a.significand()} * b.significand();
   const int top = static_cast<int>(product >> 47);
   const uint64_t rounded = round_shift_nearest_even(product << (1 - top), 24);
-  return Single::finish(((a.bits_ ^ b.bits_) >> 31) != 0, rounded, 47 + top, product,
-                        a.exponent() + b.exponent() - 2 * Single::kExponentBias);
+  return Single::from_rounded(((a.bits_ ^ b.bits_) >> 31) != 0, rounded, 47 + top, product,
+                              a.exponent() + b.exponent() - 2 * Single::kExponentBias);
 }
 
 // Error 11 for a zero divisor, tested first.
 inline Single operator/(Single a, Single b) {
   if (b.is_zero()) rlcalc::raise_error(rlcalc::kDivisionByZero);
   if (a.is_zero()) return Single();
-  // 40 extra quotient bits: a quotient of 40 or 41 bits, normalised to 41,
-  // with the remainder as the sticky bit below it.
-  constexpr int kExtra = 40;
   const uint64_t divisor = b.significand();
-  const uint64_t dividend = uint64_t{a.significand()} << kExtra;
+  const uint64_t dividend = uint64_t{a.significand()} << Single::kQuotientShift;
   const uint64_t quotient = dividend / divisor;
-  const bool inexact = quotient * divisor != dividend;
-  const int top = static_cast<int>(quotient >> kExtra);
+  return Single::from_quotient(((a.bits_ ^ b.bits_) >> 31) != 0, quotient,
+                               quotient * divisor != dividend, a.exponent() - b.exponent());
+}
+
+inline Single Single::from_quotient(bool negative, uint64_t quotient, bool inexact,
+                                    int exponent_difference) {
+  // 40 or 41 bits, normalised to 41, with the remainder as the sticky bit.
+  const int top = static_cast<int>(quotient >> kQuotientShift);
   const uint64_t rounded = round_shift_nearest_even(quotient << (1 - top), 17, inexact);
-  return Single::finish(((a.bits_ ^ b.bits_) >> 31) != 0, rounded, kExtra + top, quotient,
-                        a.exponent() - b.exponent() - kExtra, inexact);
+  return from_rounded(negative, rounded, kQuotientShift + top, quotient,
+                      exponent_difference - kQuotientShift, inexact);
 }
 
 constexpr Single Single::from_integer(int32_t n) {
   if (n == 0) return Single();
-  const bool neg = n < 0;
-  uint32_t m = neg ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  int e = kExponentBias;
-  while (m < kHiddenBit) {
-    m <<= 1;
-    --e;
-  }
-  while (m >= 2 * kHiddenBit) {  // only 2^24 itself, which shifts out a zero bit
-    m >>= 1;
-    ++e;
-  }
-  return make(neg, m, e);
+  const bool negative = n < 0;
+  const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  const int width = std::bit_width(magnitude);
+  // 2^24 itself shifts out a zero bit.
+  const uint32_t m =
+      width > kSignificandBits ? magnitude >> 1 : magnitude << (kSignificandBits - width);
+  return make(negative, m, kExponentBias - kSignificandBits + width);
 }
 
 }  // namespace arith

@@ -63,6 +63,11 @@ class Reader {
 
   std::size_t pos() const { return static_cast<std::size_t>(next_ - begin_); }
 
+  // The raw characters, for the fast path: the next one and the end.
+  const char* next() const { return next_; }
+  const char* end() const { return end_; }
+  void go_to(const char* next) { next_ = next; }
+
  private:
   const char* begin_;
   const char* next_;
@@ -83,27 +88,48 @@ struct Mantissa {
   int64_t e = 0;
 };
 
-Mantissa read_mantissa(Reader& in) {
-  Mantissa m;
-  m.negative = read_sign(in);
-  int point = 0;  // 1 once the point is read
+// One digit of the mantissa: taken into N until it reaches the stop threshold,
+// dropped after that.
+void take_digit(Mantissa& m, unsigned digit, int point) {
+  if (m.n < kStopThreshold) {
+    m.n = 10 * m.n + digit;
+    m.e -= point;
+  } else {
+    // Accumulation has stopped: a dropped digit still counts before the
+    // point, and a non-zero one leaves its trace for the rounding.
+    m.e += 1 - point;
+    m.n |= digit != 0 ? 1 : 0;
+  }
+}
+
+// The mantissa's digits and point from where the reader stands; point is 1
+// once the point is read.
+void read_digits(Reader& in, Mantissa& m, int& point) {
   for (char c = in.peek();; in.take(), c = in.peek()) {
     if (is_digit(c)) {
-      if (m.n < kStopThreshold) {
-        m.n = 10 * m.n + static_cast<unsigned>(c - '0');
-        m.e -= point;
-      } else {
-        // Accumulation has stopped: a dropped digit still counts before the
-        // point, and a non-zero one leaves its trace for the rounding.
-        m.e += 1 - point;
-        m.n |= c != '0' ? 1 : 0;
-      }
+      take_digit(m, static_cast<unsigned>(c - '0'), point);
     } else if (c == '.' && point == 0) {
       point = 1;
     } else {
-      return m;
+      return;
     }
   }
+}
+
+// The written exponent's digits from where the reader stands, added to what
+// was read of them already.
+int read_exponent_digits(Reader& in, bool negative, int written) {
+  for (char d = in.peek(); is_digit(d); d = in.peek()) {
+    in.take();
+    written = std::min(10 * written + (d - '0'), kMaxWrittenExponent);
+  }
+  return negative ? -written : written;
+}
+
+// After the exponent letter: a sign, then the digits.
+int read_exponent(Reader& in) {
+  const bool negative = read_sign(in);
+  return read_exponent_digits(in, negative, 0);
 }
 
 // A type character ends the number; an exponent letter brings the written
@@ -116,13 +142,63 @@ int read_suffix(Reader& in) {
   }
   if (c != 'E' && c != 'D') return 0;
   in.take();
-  const bool negative = read_sign(in);
-  int written = 0;
-  for (char d = in.peek(); is_digit(d); d = in.peek()) {
-    in.take();
-    written = std::min(10 * written + (d - '0'), kMaxWrittenExponent);
+  return read_exponent(in);
+}
+
+bool is_exponent_letter(char c) {
+  return (c | 0x20) == 'e' || (c | 0x20) == 'd';
+}
+
+// The common shape, [sign]digits[.digits][E[sign]digits], read straight from
+// the characters with no blank skipping or case folding. At the first
+// character it does not expect (a blank, a type character, the stop threshold
+// reached) it leaves the rest to the general reader, which goes on from
+// there with what was read. False when the text does not start that way.
+bool read_plain_number(Reader& in, Mantissa& m) {
+  const char* p = in.next();
+  const char* const end = in.end();
+  if (p != end && (*p == '-' || *p == '+')) {
+    m.negative = *p == '-';
+    ++p;
+  } else if (p == end || (!is_digit(*p) && *p != '.')) {
+    return false;
   }
-  return negative ? -written : written;
+  int point = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    if (digit < 10 && m.n < kStopThreshold) {
+      m.n = 10 * m.n + digit;
+      m.e -= point;
+    } else if (*p == '.' && point == 0) {
+      point = 1;
+    } else {
+      break;
+    }
+  }
+  in.go_to(p);
+  if (p != end && !is_exponent_letter(*p)) {
+    read_digits(in, m, point);
+    m.e += read_suffix(in);
+    return true;
+  }
+  if (p == end) return true;
+  ++p;  // the exponent letter
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  } else if (p != end && is_blank(*p)) {
+    in.go_to(p);
+    m.e += read_exponent(in);
+    return true;
+  }
+  int written = 0;
+  for (; p != end && is_digit(*p); ++p)
+    written = std::min(10 * written + (*p - '0'), kMaxWrittenExponent);
+  in.go_to(p);
+  m.e += p != end && is_blank(*p) ? read_exponent_digits(in, negative, written)
+                                  : (negative ? -written : written);
+  return true;
 }
 
 int digit_value(char c, int base) {
@@ -152,12 +228,18 @@ Mantissa read_integer_constant(Reader& in) {
   return m;
 }
 
-// An exact whole number below 2^24.
-Single whole_number(bool negative, uint32_t n) {
-  if (n == 0) return Single();
-  const int shift = std::countl_zero(n) - 8;
-  return Single::from_parts(negative, n << shift,
-                            static_cast<uint8_t>(Single::kExponentBias - shift));
+// The general reader, from the start of the number.
+Mantissa read_number(Reader& in) {
+  Mantissa m;
+  if (in.take_if('&')) {
+    m = read_integer_constant(in);
+  } else {
+    m.negative = read_sign(in);
+    int point = 0;
+    read_digits(in, m, point);
+  }
+  m.e += read_suffix(in);
+  return m;
 }
 
 // The table entries rounded to 24 bits, as Singles.
@@ -169,19 +251,37 @@ const std::array<Single, pow10::kMaxPow10 + 1> kShortPowers = [] {
   return powers;
 }();
 
+// Dividing by the 24-bit entries without a divide instruction: for a
+// significand X below 2^24 and R = ceil(2^88 / P), floor(X * R / 2^48) is
+// floor(X * 2^40 / P), because X * (R - 2^88 / P) / 2^48 stays below 1/P.
+// R lies between 2^64 and 2^65; the table holds R - 2^64.
+constexpr std::array<uint64_t, pow10::kMaxPow10 + 1> kReciprocals = [] {
+  std::array<uint64_t, pow10::kMaxPow10 + 1> reciprocals{};
+  for (int n = 1; n <= pow10::kMaxPow10; ++n) {
+    const uint128 p = pow10::kPow10[n].short_significand;
+    reciprocals[n] = static_cast<uint64_t>(((uint128{1} << 88) + p - 1) / p);
+  }
+  return reciprocals;
+}();
+static_assert(Single::kQuotientShift == 40);
+
+Single divide_by_power(Single v, int n, int scale) {
+  const uint64_t x = v.significand();
+  const uint64_t quotient = (x << 16) + static_cast<uint64_t>((uint128{x} * kReciprocals[n]) >> 48);
+  return Single::from_quotient(v.negative(), quotient,
+                               quotient * pow10::kPow10[n].short_significand != x << 40,
+                               v.exponent() - scale - pow10::kPow10[n].short_exponent);
+}
+
 // V * 10^e in Single arithmetic, for an exact V of at most 24 bits.
 Single scale_short(Single v, int64_t e) {
   if (e == 0) return v;
   if (e > pow10::kMaxUnscaledPow10) overflow();
   if (e < -pow10::kMaxPow10 || v.is_zero()) return Single();
   const int n = static_cast<int>(e < 0 ? -e : e);
-  const Single p = kShortPowers[n];
-  if (e > 0) return v * p;
+  if (e > 0) return v * kShortPowers[n];
   // Such entries stand for 10^n * 2^-128; V is scaled to match.
-  if (n > pow10::kMaxUnscaledPow10)
-    v = Single::from_parts(v.negative(), v.significand(),
-                           static_cast<uint8_t>(v.exponent() - pow10::kHighEntryScale));
-  return v / p;
+  return divide_by_power(v, n, n > pow10::kMaxUnscaledPow10 ? pow10::kHighEntryScale : 0);
 }
 
 // A binary floating-point value with a 56-bit significand.
@@ -236,11 +336,12 @@ Single scale_long(bool negative, uint64_t n, int64_t e) {
 
 ParsedNumber parse_number(std::string_view line, std::size_t pos) {
   Reader in(line, pos);
-  Mantissa m = in.take_if('&') ? read_integer_constant(in) : read_mantissa(in);
-  m.e += read_suffix(in);
-  const Single value = m.n < kLongStage
-                           ? scale_short(whole_number(m.negative, static_cast<uint32_t>(m.n)), m.e)
-                           : scale_long(m.negative, m.n, m.e);
+  Mantissa m;
+  if (!read_plain_number(in, m)) m = read_number(in);
+  const Single value =
+      m.n < kLongStage
+          ? scale_short(Single::from_integer(static_cast<int32_t>(m.negative ? 0 - m.n : m.n)), m.e)
+          : scale_long(m.negative, m.n, m.e);
   return {value, in.pos()};
 }
 

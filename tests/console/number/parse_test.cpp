@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "arith/run_error.h"
 #include "console/number/format.h"
@@ -313,6 +315,92 @@ TEST(ParseNumber, ReadsFixedNotationBackWhereItsDigitsLieInTheRoundingInterval) 
   // Seven digits are fewer than a Single carries: most values do not come back.
   EXPECT_GT(read_back, 100'000);
   EXPECT_LT(read_back, 600'000);
+}
+
+// Plain numerals take a fast path that hands over to the general reader at
+// the first character it does not expect, a blank among them. With a blank in
+// front, the general reader reads the whole numeral; with a blank inside, the
+// fast path stops there and the general reader finishes. Blanks change
+// nothing else (a blank just before what is left over is passed over too),
+// so they must agree.
+void expect_same_with_blanks(std::string_view text, char* buffer, int& mismatches) {
+  const auto outcome = [](std::string_view t) {
+    try {
+      const ParsedNumber r = parse_number(t, 0);
+      return std::pair{r.value, static_cast<int>(r.end)};
+    } catch (const rlcalc::RunError&) {
+      return std::pair{Single(), -1};
+    }
+  };
+  const auto [value, end] = outcome(text);
+  for (std::size_t blank = 0; blank<text.size(); blank += text.size()> 2 ? text.size() / 2 : 1) {
+    text.copy(buffer, blank);
+    buffer[blank] = ' ';
+    text.substr(blank).copy(buffer + blank + 1, text.size() - blank);
+    const auto [other_value, other_end] = outcome(std::string_view(buffer, text.size() + 1));
+    const int shifted = end < 0 ? -1 : end + (static_cast<std::size_t>(end) >= blank ? 1 : 0);
+    if ((other_value != value || other_end != shifted) && ++mismatches <= 10)
+      ADD_FAILURE() << '"' << text << "\" with a blank at " << blank;
+  }
+}
+
+TEST(ParseNumber, ReadsEveryPlainNumeralOfUpToSevenDigitsAsTheGeneralReaderDoes) {
+  // Every digit string of 1 to 7 digits, leading zeros included, with the
+  // point before any digit, after the last or nowhere; one thread per block.
+  const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  std::vector<int> mismatches(threads);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([t, threads, &mismatches] {
+      char text[16];
+      char buffer[16];
+      for (int length = 1, limit = 10; length <= 7; ++length, limit *= 10) {
+        for (int v = static_cast<int>(t); v < limit; v += static_cast<int>(threads)) {
+          for (int i = length - 1, rest = v; i >= 0; --i, rest /= 10)
+            text[i] = static_cast<char>('0' + rest % 10);
+          expect_same_with_blanks(std::string_view(text, length), buffer, mismatches[t]);
+          for (int point = 0; point <= length; ++point) {
+            char with_point[16];
+            std::copy(text, text + point, with_point);
+            with_point[point] = '.';
+            std::copy(text + point, text + length, with_point + point + 1);
+            expect_same_with_blanks(std::string_view(with_point, length + 1), buffer,
+                                    mismatches[t]);
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  for (const int m : mismatches) EXPECT_EQ(m, 0);
+}
+
+TEST(ParseNumber, ReadsRandomPlainNumeralsAsTheGeneralReaderDoes) {
+  std::mt19937_64 rng(13);
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  char buffer[64];
+  int mismatches = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    std::string text;
+    const char* const signs[] = {"", "", "-", "+"};
+    text += signs[pick(4)];
+    // Up to 25 digits, past the stop threshold, around a point.
+    const int digits = pick(26);
+    const int point = pick(digits + 2) - 1;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(10)));
+    }
+    if (pick(2) == 0) {
+      text += "EeDd"[pick(4)];
+      text += signs[pick(4)];
+      const int exponent_digits = pick(7);
+      for (int d = 0; d < exponent_digits; ++d) text += static_cast<char>('0' + pick(10));
+    }
+    if (pick(8) == 0) text += "%.,x"[pick(4)];
+    expect_same_with_blanks(text, buffer, mismatches);
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
