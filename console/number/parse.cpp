@@ -163,18 +163,19 @@ bool read_plain_number(Reader& in, Mantissa& m) {
   } else if (p == end || (!is_digit(*p) && *p != '.')) {
     return false;
   }
+  // The digits before the point, then those after it, each lowering e.
+  uint64_t n = 0;
+  const auto digit_at = [](const char* c) { return static_cast<unsigned>(*c - '0'); };
+  for (; p != end && digit_at(p) < 10 && n < kStopThreshold; ++p) n = 10 * n + digit_at(p);
   int point = 0;
-  for (; p != end; ++p) {
-    const unsigned digit = static_cast<unsigned>(*p - '0');
-    if (digit < 10 && m.n < kStopThreshold) {
-      m.n = 10 * m.n + digit;
-      m.e -= point;
-    } else if (*p == '.' && point == 0) {
-      point = 1;
-    } else {
-      break;
-    }
+  const char* fraction = p;
+  if (p != end && *p == '.') {
+    point = 1;
+    fraction = ++p;
+    for (; p != end && digit_at(p) < 10 && n < kStopThreshold; ++p) n = 10 * n + digit_at(p);
   }
+  m.n = n;
+  m.e = fraction - p;
   in.go_to(p);
   if (p != end && !is_exponent_letter(*p)) {
     read_digits(in, m, point);
