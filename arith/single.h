@@ -100,6 +100,8 @@ class Single {
   static constexpr uint32_t kFractionMask = kHiddenBit - 1;
   static constexpr uint32_t kMagnitudeMask = kSignBit - 1;
 
+  constexpr explicit Single(uint32_t bits) : bits_(bits) {}
+
   // M from 2^23 up to 2^24 inclusive: 2^24 carries into the exponent.
   static constexpr Single make(bool negative, uint32_t significand, int exponent) {
     Single r;
@@ -128,21 +130,20 @@ inline Single operator+(Single a, Single b) {
   const uint32_t larger_bits = a.bits_ ^ exchanged;
   const uint32_t larger = larger_bits & Single::kMagnitudeMask;
   const uint32_t smaller = (b.bits_ ^ exchanged) & Single::kMagnitudeMask;
+  if (smaller == 0) return Single(larger_bits);  // x + 0, and 0 + 0
   const bool negative = (larger_bits >> 31) != 0;
   const int larger_exponent = static_cast<int>(larger >> 23);
-  const int smaller_exponent = static_cast<int>(smaller >> 23);
-  const int gap = larger_exponent - smaller_exponent;
+  const int gap = larger_exponent - static_cast<int>(smaller >> 23);
   // Both significands with 32 bits below the larger's last place: the smaller
   // moves at most 24 places, so both are exact. Far apart, the smaller counts
   // for nothing.
   constexpr int kFraction = 32;
-  // A zero larger means two zeros: the sum of their hidden bits then lies
-  // below the range and the general way gives zero.
-  const uint64_t big = uint64_t{(larger & Single::kFractionMask) | Single::kHiddenBit} << kFraction;
-  const uint64_t smaller_significand =
-      (smaller & Single::kFractionMask) | (static_cast<uint32_t>(smaller != 0) << 23);
-  const uint64_t near = uint64_t{0} - static_cast<uint64_t>(gap < Single::kFarApart);
-  uint64_t small = ((smaller_significand << kFraction) >> (gap & 63)) & near;
+  const auto significand = [](uint32_t magnitude) {
+    return uint64_t{(magnitude & Single::kFractionMask) | Single::kHiddenBit} << kFraction;
+  };
+  const uint64_t big = significand(larger);
+  const uint64_t near = static_cast<uint64_t>(static_cast<int64_t>(gap - Single::kFarApart) >> 63);
+  uint64_t small = (significand(smaller) >> (gap & 63)) & near;
   // Opposite signs subtract: never below zero, the larger being first.
   const uint64_t subtract = (a.bits_ ^ b.bits_) >> 31;
   small = (small ^ (uint64_t{0} - subtract)) + subtract;
