@@ -31,6 +31,7 @@ const rlcalcPage = (() => {
     rows = [];
     for (let r = 0; r < kRows; ++r) {
       const row = document.createElement('div');
+      row.className = 'row';
       screen.appendChild(row);
       rows.push(row);
     }
@@ -276,6 +277,7 @@ const rlcalcPage = (() => {
     show, palette, nextKey, tone, report, endRun, columns,
     // For tests and measurements.
     sounds, reports, nextFrame, frames: () => frameCount,
+    state: () => (!running ? 'ended' : keyWaiter && !queue.length ? 'waiting' : 'busy'),
   };
 })();
 window.rlcalcPage = rlcalcPage;
