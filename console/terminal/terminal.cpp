@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "console/break_flag.h"
+#include "console/key_sequences.h"
 #include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
@@ -88,25 +89,21 @@ int bind_key(const char* sequence, int code) {
 }
 
 // The Ctrl-modified keys by their terminfo names, else as xterm sends them.
-int ctrl_key(const char* name, const char* xterm_sequence) {
+int ctrl_key(const char* name, NamedKey key) {
   const char* sequence = tigetstr(name);
-  const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence, 0);
+  const std::string xterm_sequence = modified_sequence(key, kCtrl);
+  const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence.c_str(), 0);
   return code > 0 ? code : 0;
 }
 
+// The table's sequences, which terminals often send besides what their
+// terminfo entry says.
 terminal::CtrlKeyCodes bind_keys() {
-  // What terminals often send besides what their terminfo entry says.
-  const std::pair<const char*, int> alternatives[] = {
-      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-      {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-      {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},
-      {"\033[F", KEY_END},  {"\033OF", KEY_END},  {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-      {"\033[2~", KEY_IC},  {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-  };
-  for (const auto& [sequence, code] : alternatives) bind_key(sequence, code);
-  return {ctrl_key("kLFT5", "\033[1;5D"), ctrl_key("kRIT5", "\033[1;5C"),
-          ctrl_key("kHOM5", "\033[1;5H"), ctrl_key("kEND5", "\033[1;5F"),
-          ctrl_key("kNXT5", "\033[6;5~")};
+  for (const KeySequence& sequence : kKeySequences)
+    bind_key(std::string(sequence.bytes).c_str(), terminal::curses_code(sequence.key));
+  return {ctrl_key("kLFT5", NamedKey::kLeft), ctrl_key("kRIT5", NamedKey::kRight),
+          ctrl_key("kHOM5", NamedKey::kHome), ctrl_key("kEND5", NamedKey::kEnd),
+          ctrl_key("kNXT5", NamedKey::kPgDn)};
 }
 
 terminal::TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
