@@ -15,7 +15,6 @@ int main() {
     frame::Devices devices{keyboard, speaker, printer, console::web::page_columns(),
                            [&](console::Screen& screen) -> console::Display& {
                              display = std::make_unique<console::web::PageDisplay>(screen, printer);
-                             keyboard.show_on_wait(*display);
                              return *display;
                            }};
     const int status = frame::run_session(devices);

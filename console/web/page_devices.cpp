@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "console/web/page_keys.h"
 
@@ -36,18 +37,11 @@ EM_JS(int, page_columns_js, (), { return rlcalcPage.columns(); });
 namespace console::web {
 namespace {
 
-// The 16 colours of a CGA text screen, as 0xRRGGBB.
-constexpr std::array<uint32_t, 16> kCgaColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 enum PageCursor { kNoCursor = 0, kUnderlineCursor = 1, kBlockCursor = 2 };
 
 }  // namespace
 
 std::optional<Key> PageKeyboard::read_key() {
-  if (display_) display_->refresh();
   while (true) {
     char key[64];
     const unsigned modifiers = static_cast<unsigned>(page_next_key(key, sizeof key));
@@ -81,7 +75,12 @@ void PagePrinter::finish_job() {
 PageDisplay::PageDisplay(const Screen& screen, PagePrinter& printer)
     : screen_(screen), printer_(printer), cells_(Screen::kRows * screen.width()) {
   for (int code = 0; code < 256; ++code) glyphs_[code] = cp437_glyph(static_cast<uint8_t>(code));
-  page_palette(kCgaColours.data());
+  std::array<uint32_t, 16> palette;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb rgb = cga_rgb(c);
+    palette[c] = static_cast<uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
+  }
+  page_palette(palette.data());
 }
 
 void PageDisplay::refresh() {

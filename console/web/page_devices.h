@@ -17,11 +17,6 @@ namespace console::web {
 class PageKeyboard : public Keyboard {
  public:
   std::optional<Key> read_key() override;
-  // The display to show before each wait.
-  void show_on_wait(Display& display) { display_ = &display; }
-
- private:
-  Display* display_ = nullptr;
 };
 
 // Square-wave tones queued in the page's audio; the program never waits.
