@@ -23,6 +23,8 @@ const rlcalcPage = (() => {
   let shown = new Uint32Array(0);
   let colours = [];
   let frameCount = 0;
+  let firstFrameAt = 0;
+  let frameShownAt = 0;
   let frameWaiters = [];
 
   function build(newWidth) {
@@ -96,6 +98,8 @@ const rlcalcPage = (() => {
     screen.dataset.cursorRow = row;
     screen.dataset.cursorColumn = column;
     screen.dataset.cursorShape = cursor.className;
+    frameShownAt = performance.now();
+    if (!frameCount) firstFrameAt = frameShownAt;
     ++frameCount;
     const waiters = frameWaiters;
     frameWaiters = [];
@@ -277,6 +281,7 @@ const rlcalcPage = (() => {
     show, palette, nextKey, tone, report, endRun, columns,
     // For tests and measurements.
     sounds, reports, nextFrame, frames: () => frameCount,
+    timing: () => ({ firstFrameAt, frameShownAt }),
     state: () => (!running ? 'ended' : keyWaiter && !queue.length ? 'waiting' : 'busy'),
   };
 })();
