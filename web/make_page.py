@@ -12,6 +12,8 @@ import io
 import subprocess
 
 from fontTools import subset
+from fontTools.pens.t2CharStringPen import T2CharStringPen
+from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
 
 
@@ -29,10 +31,36 @@ def cut_font(font_path, unicodes):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=unicodes)
     subsetter.subset(font)
+    lift_onto_baseline(font)
     out = io.BytesIO()
     font.flavor = "woff"
     font.save(out)
     return out.getvalue()
+
+
+def lift_onto_baseline(font):
+    """Moves every glyph up by the descent, so that the em box stands on the
+    baseline. A row of the screen is one em high and its baseline is its
+    bottom edge: at any whole-pixel font size the glyphs' edges, which box and
+    block glyphs share with their neighbours, fall on pixel edges."""
+    em = font["head"].unitsPerEm
+    descent = -font["hhea"].descent
+    cff = font["CFF "].cff
+    top = cff.topDictIndex[0]
+    strings = top.CharStrings
+    glyphs = font.getGlyphSet()
+    for name in font.getGlyphOrder():
+        width = font["hmtx"][name][0]
+        pen = T2CharStringPen(width, glyphs)
+        glyphs[name].draw(TransformPen(pen, (1, 0, 0, 1, 0, descent)))
+        old = strings[name]
+        strings[name] = pen.getCharString(private=old.private, globalSubrs=old.globalSubrs)
+    font["hhea"].ascent, font["hhea"].descent, font["hhea"].lineGap = em, 0, 0
+    os2 = font["OS/2"]
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = em, 0, 0
+    os2.usWinAscent, os2.usWinDescent = em, 0
+    font["head"].yMin, font["head"].yMax = 0, em
+    top.FontBBox = [top.FontBBox[0], 0, top.FontBBox[2], em]
 
 
 def script(text):

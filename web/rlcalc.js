@@ -41,20 +41,26 @@ const rlcalcPage = (() => {
     fit();
   }
 
-  // A 4:3 screen as large as the window allows, with whole-pixel cells.
+  // A 4:3 screen as large as the window allows. Cells are whole pixels, so
+  // that glyphs meet on pixel edges; the shape is then 4:3 within half a pixel
+  // per cell.
   function fit() {
     if (!width) return;
     const availableWidth = display.clientWidth - 8;
     const availableHeight = display.clientHeight - 8;
-    const rowHeight = Math.max(4, Math.floor(Math.min(availableHeight, (availableWidth * 3) / 4) / kRows));
-    const cellWidth = Math.max(2, Math.floor((rowHeight * kRows * 4) / 3 / width));
+    let rowHeight = Math.max(4, Math.floor(Math.min(availableHeight, (availableWidth * 3) / 4) / kRows));
+    let cellWidth = Math.round((rowHeight * kRows * 4) / 3 / width);
+    while (rowHeight > 4 && width * cellWidth > availableWidth) {
+      --rowHeight;
+      cellWidth = Math.round((rowHeight * kRows * 4) / 3 / width);
+    }
     screen.style.fontSize = `${rowHeight}px`;
     screen.style.width = `${(width * rowHeight) / 2}px`;
     screen.style.transform = `scaleX(${cellWidth / (rowHeight / 2)})`;
     frame.style.width = `${width * cellWidth}px`;
     frame.style.height = `${kRows * rowHeight}px`;
   }
-  window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(display);
 
   function classOf(attribute) {
     const blink = attribute & 0x80 ? ' k' : '';

@@ -62,6 +62,24 @@ test('the start screen is white on blue in a red border, the title box at column
   await page.close();
 });
 
+test('block glyphs join without gaps, across cells and rows', async () => {
+  const page = await open(browser, server.url);
+  await typeLines(page, ['']);
+  // 100 full blocks from column 23: they fill the rest of the row and wrap.
+  await page.evaluate(() => {
+    for (let i = 0; i < 100; ++i) document.dispatchEvent(new KeyboardEvent('keydown', { key: '\u2588' }));
+  });
+  await settle(page);
+  const { row } = await cursor(page);
+  const shot = await pixels(page);
+  const { left, top, width, height } = shot.cell;
+  const seen = new Set();
+  for (let y = Math.ceil(top + (row - 2) * height); y < Math.floor(top + row * height); ++y)
+    for (let x = Math.ceil(left + 22 * width); x < Math.floor(left + 42 * width); ++x) seen.add(shot.hex[y * shot.width + x]);
+  assert.deepEqual(seen, new Set(['FFFFFF']));
+  await page.close();
+});
+
 test('the cursor stands just after each prompt, an underline', async () => {
   const page = await open(browser, server.url);
   const prompts = ['PRESS ANY KEY TO CONTINUE? ', 'ENTER AC RMS VOLTAGE? ', 'ENTER AC RMS CURRENT? ',
