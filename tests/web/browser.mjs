@@ -61,6 +61,11 @@ export async function open(browser, url, viewport = { width: 1024, height: 768 }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
+  // Everything the page fetches besides itself and its own data: and blob: URLs.
+  page.fetched = [];
+  page.on('request', (request) => {
+    if (request.url() !== url && !/^(data|blob):/.test(request.url())) page.fetched.push(request.url());
+  });
   await page.setViewport(viewport);
   await page.goto(url);
   await settle(page);

@@ -109,3 +109,21 @@ test('the Break key of the on-screen row, and Pause, are a break', async () => {
   assert.equal(await page.$eval('#ending', (e) => e.dataset.status), '130');
   await page.close();
 });
+
+test('a touch screen types through the system keyboard and the on-screen row', async () => {
+  const page = await open(browser, server.url, { width: 820, height: 1180, isMobile: true, hasTouch: true });
+  await page.tap('#screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+  // What a touch keyboard types arrives as text input, without key events.
+  await page.tap('#keys [data-key=Enter]');
+  await settle(page);
+  for (const c of '1230') await page.keyboard.sendCharacter(c);
+  await page.tap('#keys [data-key=ArrowLeft]');
+  await page.tap('#keys [data-key=Backspace]');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 120'));
+  await page.tap('#keys [data-key=Enter]');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS CURRENT?'));
+  await page.close();
+});

@@ -53,6 +53,7 @@ for (const origin of ['http', 'file']) {
         const transcript = fixture(`${session.name}.out`).toString('utf8').split('\n').slice(0, -1);
         assert.deepEqual(rows, transcript.slice(-rows.length));
         assert.deepEqual(page.errors, []);
+        assert.deepEqual(page.fetched, [], 'the page needs no network');
         await page.close();
       });
     }
