@@ -51,11 +51,12 @@ exhaustive:
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package, from a Release build of its own: build-package/rlcalc_*.deb.
+# The Debian package, from a Release build of its own with Debian's hardening
+# flags: build-package/rlcalc_*.deb.
 package:
 	tools/deps package
 	rm -f build-package/rlcalc_*.deb
-	$(MAKE) BUILD=build-package BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_TESTS=OFF" all
+	$(MAKE) BUILD=build-package BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_TESTS=OFF -DRLCALC_DEBIAN_FLAGS=ON" all
 	cmake --build build-package --target package
 
 # The package as it installs: unpacked, run, its man page rendered, lintian.

@@ -5,24 +5,35 @@
 # version alone.
 
 set(RLCALC_VERSION ${PROJECT_VERSION})
+# RLCALC_VERSION_DATE: when that version was made (RFC 2822), for the
+# package's change log: the commit's date, else now (or SOURCE_DATE_EPOCH).
+string(TIMESTAMP RLCALC_VERSION_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 find_package(Git QUIET)
 if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel --short HEAD
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  RESULT_VARIABLE failed OUTPUT_VARIABLE lines ERROR_QUIET
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE toplevel ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  string(REPLACE "\n" ";" lines "${lines}")
-  list(LENGTH lines line_count)
-  if(NOT failed AND line_count EQUAL 2)
-    list(GET lines 0 toplevel)
-    list(GET lines 1 commit)
+  if(NOT failed)
     file(REAL_PATH ${PROJECT_SOURCE_DIR} source_dir)
     file(REAL_PATH ${toplevel} toplevel)
   endif()
 endif()
 
-if(commit AND toplevel STREQUAL source_dir)
+if(DEFINED source_dir AND toplevel STREQUAL source_dir)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cD --abbrev=7
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  RESULT_VARIABLE no_commit OUTPUT_VARIABLE lines ERROR_QUIET
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT no_commit)
+    string(REPLACE "\n" ";" lines "${lines}")
+    list(GET lines 0 commit)
+    list(GET lines 1 RLCALC_VERSION_DATE)
+  endif()
+endif()
+
+if(commit)
   execute_process(COMMAND ${GIT_EXECUTABLE} describe --exact-match --match v${PROJECT_VERSION}
                           HEAD
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
