@@ -88,7 +88,6 @@ or a printer device.
 In a terminal it shows a blue 80x25 text screen. When its input or output
 is not a terminal, it reads the answers from standard input and writes a
 plain-text transcript, so it can be scripted.]])
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

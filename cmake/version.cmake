@@ -34,7 +34,7 @@ if(DEFINED source_dir AND toplevel STREQUAL source_dir)
 endif()
 
 if(commit)
-  execute_process(COMMAND ${GIT_EXECUTABLE} describe --exact-match --match v${PROJECT_VERSION}
+  execute_process(COMMAND ${GIT_EXECUTABLE} describe --tags --exact-match --match v${PROJECT_VERSION}
                           HEAD
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   RESULT_VARIABLE not_the_release OUTPUT_QUIET ERROR_QUIET)
