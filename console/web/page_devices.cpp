@@ -19,8 +19,8 @@ EM_ASYNC_JS(void, page_end_run, (int end, int status), {
 });
 
 EM_JS(void, page_show,
-      (const uint32_t* cells, int width, int row, int column, int cursor, int border), {
-        rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + width * 25), width, row, column,
+      (const uint32_t* cells, int count, int width, int row, int column, int cursor, int border), {
+        rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), width, row, column,
                         cursor, border);
       });
 
@@ -89,8 +89,7 @@ void PageDisplay::refresh() {
 }
 
 void PageDisplay::hand_back() {
-  show();
-  printer_.finish_job();
+  refresh();
 }
 
 void PageDisplay::show() {
@@ -105,8 +104,8 @@ void PageDisplay::show() {
   const int cursor = shape == CursorShape::kUnderline ? kUnderlineCursor
                      : shape == CursorShape::kBlock   ? kBlockCursor
                                                       : kNoCursor;
-  page_show(cells_.data(), width, screen_.cursor().row, screen_.cursor().column, cursor,
-            screen_.border() & 15);
+  page_show(cells_.data(), static_cast<int>(cells_.size()), width, screen_.cursor().row,
+            screen_.cursor().column, cursor, screen_.border() & 15);
 }
 
 int page_columns() {

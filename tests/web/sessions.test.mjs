@@ -45,11 +45,13 @@ for (const origin of ['http', 'file']) {
         assert.equal(end.status, session.status);
         if (session.end) assert.match(end.text, new RegExp(`^${session.end.replace(/[().]/g, '\\$&')}`));
 
-        // Every end leaves the cursor at the start of a row below the last one.
+        // Every end leaves the cursor at the start of a row below the last
+        // one, hidden, since no key is awaited.
         const rows = await screenRows(page);
         while (rows.at(-1) === '') rows.pop();
-        const { row, column } = await cursor(page);
+        const { row, column, shape } = await cursor(page);
         assert.ok(row > rows.length && column === 1);
+        assert.equal(shape, 'hidden');
         const transcript = fixture(`${session.name}.out`).toString('utf8').split('\n').slice(0, -1);
         assert.deepEqual(rows, transcript.slice(-rows.length));
         assert.deepEqual(page.errors, []);
