@@ -142,8 +142,9 @@ const rlcalcPage = (() => {
     return new Promise((resolve) => { keyWaiter = resolve; });
   }
 
+  // Keys of a composition (dead keys, input methods, touch keyboards) are left
+  // to the browser; what they compose arrives as text input.
   const kComposing = new Set(['Dead', 'Process', 'Unidentified']);
-  const kModifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock', 'ScrollLock']);
 
   function selectionInScreen() {
     const selection = document.getSelection();
@@ -152,7 +153,6 @@ const rlcalcPage = (() => {
 
   document.addEventListener('keydown', (e) => {
     if (!running || e.metaKey || e.isComposing || kComposing.has(e.key)) return;
-    if (kModifierKeys.has(e.key)) return;
     if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
     // Ctrl-C copies what is selected on the screen; otherwise it is a break.
     if (e.ctrlKey && e.key === 'c' && selectionInScreen()) return;
@@ -162,7 +162,6 @@ const rlcalcPage = (() => {
     if (!/^F\d+$/.test(e.key)) e.preventDefault();
   });
 
-  // What touch keyboards type arrives as input, not as key events.
   typing.addEventListener('input', (e) => {
     if (e.inputType === 'deleteContentBackward') pushKey('Backspace', 0);
     else if (e.inputType === 'insertLineBreak') pushKey('Enter', 0);
