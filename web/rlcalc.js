@@ -273,6 +273,16 @@ const rlcalcPage = (() => {
     });
   }
 
+  // Should the program itself fail, the page says so rather than stand still.
+  function failed(message) {
+    running = false;
+    $('ending-text').textContent = `The program stopped: ${String(message).replace(/\.$/, '')}. Reload the page to start again.`;
+    $('run-again').hidden = true;
+    ending.hidden = false;
+  }
+  window.addEventListener('error', (e) => failed(e.message));
+  window.addEventListener('unhandledrejection', (e) => failed(String(e.reason)));
+
   // 80 columns, or 40 when the window is too narrow for 80 legible ones.
   function columns() {
     return window.innerWidth < 560 ? 40 : 80;
