@@ -78,6 +78,17 @@ test('editing keys, refused keys and the keys the browser keeps', async () => {
 
   // Voltage 15 and current 10 give 1.2 ohms and 120 watts.
   assert.ok(await hasRow(page, 'THE REQUIRED RESISTOR VALUE IS  1.2  OHMS AT  120  WATTS'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Ctrl-G typed into an answer sounds the bell', async () => {
+  const page = await open(browser, server.url);
+  await keys(page, 'Control+g');
+  assert.deepEqual(await sounds(page), [{ hertz: 800, milliseconds: 220 }]);
+  await typeLines(page, ['']);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 
