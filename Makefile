@@ -53,7 +53,7 @@ web:
 
 # The page in headless Chromium, served from 127.0.0.1 and opened as file://.
 web-test: web
-	node --test tests/web/
+	node --test tests/web/*.test.mjs
 
 web-bench: web
 	node bench/web_bench.mjs build-web/rlcalc.html
