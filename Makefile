@@ -5,8 +5,9 @@ WERROR ?= OFF
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all run test bench clean configure test-sanitize fuzz exhaustive
+.PHONY: all run test bench clean configure test-sanitize fuzz exhaustive web web-test web-bench
 
 all: configure
 	cmake --build $(BUILD)
@@ -42,6 +43,39 @@ fuzz:
 exhaustive:
 	$(MAKE) BUILD=build-exhaustive BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_EXHAUSTIVE=ON -DRLCALC_TESTS=OFF" all
 	./build-exhaustive/fuzz/exhaustive_format
+
+# The browser edition: one self-contained page, build-web/rlcalc.html.
+# Emscripten's own tools need Debian's node modules whichever node runs them.
+web:
+	tools/deps web
+	emcmake cmake -S . -B build-web -G Ninja -DRLCALC_WEB=ON -DCMAKE_BUILD_TYPE=Release -DRLCALC_WERROR=$(WERROR) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build-web
+
+# The page in headless Chromium, served from 127.0.0.1 and opened as file://.
+web-test: web
+	node --test tests/web/*.test.mjs
+
+web-bench: web
+	node bench/web_bench.mjs build-web/rlcalc.html
+
+.PHONY: install package package-check
+
+# The program, its man page and its documents under PREFIX (PREFIX=~/.local
+# needs no root); DESTDIR, when set, stages the tree under it.
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, from a Release build of its own with Debian's hardening
+# flags: build-package/rlcalc_*.deb.
+package:
+	tools/deps package
+	rm -f build-package/rlcalc_*.deb
+	$(MAKE) BUILD=build-package BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_TESTS=OFF -DRLCALC_DEBIAN_FLAGS=ON" all
+	cmake --build build-package --target package
+
+# The package as it installs: unpacked, run, its man page rendered, lintian.
+package-check: package
+	tools/check-package build-package/rlcalc_*.deb
 
 clean:
 	rm -rf build build-*/

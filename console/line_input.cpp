@@ -56,8 +56,8 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
   return {Conversion::Outcome::kAccepted, std::move(values)};
 }
 
-LineInput::LineInput(Output& output, Keyboard& keyboard, Speaker& speaker)
-    : output_(output), editor_(output.screen(), keyboard, speaker) {}
+LineInput::LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker)
+    : output_(output), editor_(output.screen(), keyboard, display, speaker) {}
 
 std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const FieldKind> kinds) {
   while (true) {

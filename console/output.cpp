@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arith/run_error.h"
+#include "console/break_flag.h"
 #include "console/number/format.h"
 
 namespace console {
@@ -100,6 +101,9 @@ void Output::printer_put(uint8_t code) {
 
 void Output::printer_send(uint8_t code) {
   const uint8_t status = printer_.send(code);
+  if (status != 0) {
+    if (const int signal = pending_termination()) throw TerminationRequested{signal};
+  }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
     rlcalc::raise_error(rlcalc::kOutOfPaper);
   }

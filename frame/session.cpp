@@ -41,7 +41,7 @@ int run_session(Devices& devices) {
   console::Screen screen(devices.screen_width, devices.speaker);
   console::Display& display = devices.attach_display(screen);
   console::Output out(screen, devices.printer);
-  console::LineInput input(out, devices.keyboard, devices.speaker);
+  console::LineInput input(out, devices.keyboard, display, devices.speaker);
 
   int status = 0;
   try {

@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "console/break_flag.h"
+
 extern char** environ;
 
 namespace console {
@@ -67,7 +69,7 @@ int milliseconds_until(Clock::time_point deadline) {
 }
 
 // Writes one byte to a non-blocking descriptor, waiting for room until the
-// deadline.
+// deadline; a termination request ends the wait at once.
 uint8_t write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
   for (;;) {
     ssize_t written;
@@ -81,7 +83,7 @@ uint8_t write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
     if (written < 0 && error == EINTR) continue;
     if (written < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
       const int wait = milliseconds_until(deadline);
-      if (wait == 0) return kPrinterTimeout;
+      if (wait == 0 || pending_termination() != 0) return kPrinterTimeout;
       pollfd target{fd, POLLOUT, 0};
       if (poll(&target, 1, wait) < 0 && errno != EINTR) return kPrinterIoError;
       continue;
@@ -118,7 +120,7 @@ uint8_t FilePrinter::send(uint8_t byte) {
   while (awaiting_reader_) {
     if (open_path()) {
       awaiting_reader_ = false;
-    } else if (Clock::now() >= deadline) {
+    } else if (Clock::now() >= deadline || pending_termination() != 0) {
       return kPrinterTimeout;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
