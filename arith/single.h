@@ -149,8 +149,12 @@ inline Single operator+(Single a, Single b) {
   small = (small ^ (uint64_t{0} - subtract)) + subtract;
   const uint64_t sum = big + small;  // below 2^57
   if (sum == 0) return Single();     // x - x
-  // Normalised to bit 63, exactly, and rounded to 24 bits.
-  const int width = std::bit_width(sum);
+  // Normalised to bit 63, exactly, and rounded to 24 bits. The sum has 55 to
+  // 57 bits unless close operands cancel, and a count of leading zeros is
+  // slow on some machines.
+  const uint64_t top = sum >> 55;  // 0 to 3
+  const int width = sum >> 54 != 0 ? 55 + static_cast<int>(top != 0) + static_cast<int>(top >> 1)
+                                   : std::bit_width(sum);
   const uint64_t rounded =
       round_shift_nearest_even(sum << (64 - width), 64 - Single::kSignificandBits);
   return Single::from_rounded(negative, rounded, width, sum,
