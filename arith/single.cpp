@@ -40,8 +40,8 @@ constexpr std::array<uint32_t, 192> kReciprocalRoots = [] {
   return rows;
 }();
 
-// floor(sqrt(R * 2^32)) for 2^23 <= R < 2^25, with the remainder's sign:
-// the table's reciprocal root, one Newton step for it (about 15 bits), the
+// floor(sqrt(R * 2^32)) for 2^23 <= R < 2^25, and whether a remainder is
+// left: the table's reciprocal root, one Newton step for it (about 15 bits), the
 // root from it and one Newton step for the root, and the exact remainder to
 // put the last unit right.
 uint64_t root_of_radicand(uint64_t r, bool& inexact) {

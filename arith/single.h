@@ -5,10 +5,11 @@
 // below 2^127. Every operation is done in integer arithmetic and rounded once,
 // to nearest, ties to even, so results never depend on the host's FPU.
 //
-// Add, subtract, multiply and divide are inline: their exact results have a
-// width known to within a bit, so they round at a fixed place with no branch
-// on the data, and only results at the edges of the exponent range take the
-// general from_scaled.
+// Add, subtract, multiply and divide are inline. Their exact results have a
+// width known to within a bit or two, so they are normalised cheaply and
+// rounded at a fixed place, with no branch on the data; only results at the
+// edges of the exponent range, and sums of close operands that cancel, take
+// a slower way.
 
 #include <bit>
 #include <compare>
@@ -94,7 +95,6 @@ class Single {
   friend Single operator+(Single a, Single b);
   friend Single operator*(Single a, Single b);
   friend Single operator/(Single a, Single b);
-  friend Single sqrt(Single a);
 
   static constexpr uint32_t kSignBit = 1u << 31;
   static constexpr uint32_t kFractionMask = kHiddenBit - 1;
