@@ -1,6 +1,8 @@
 #include "console/number/format.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "arith/rounding.h"
 #include "arith/run_error.h"
@@ -27,18 +29,41 @@ int digit_count(uint32_t d) {
   return n;
 }
 
+// "00" to "99", so that the digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the last n digits of d so that they end at end, two at a time from
+// the right, and drops them from d.
+void put_run(char* end, uint32_t& d, int n) {
+  for (; n >= 2; n -= 2, d /= 100) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (d % 100)], 2);
+  }
+  if (n == 1) {
+    *--end = static_cast<char>('0' + d % 10);
+    d /= 10;
+  }
+}
+
 // Writes the last count digits of d (leading zeros where d has fewer) at
 // text, with a point after the first lead of them when lead < count; returns
-// the end. Filled from the right, digit by digit, with no copying.
+// the end.
 char* put_digits(char* text, uint32_t d, int count, int lead) {
-  char* const end = text + count + (lead < count ? 1 : 0);
-  char* p = end;
-  for (int i = count; i >= 1; --i) {
-    *--p = static_cast<char>('0' + d % 10);
-    d /= 10;
-    if (i == lead + 1) *--p = '.';
+  if (lead >= count) {
+    put_run(text + count, d, count);
+    return text + count;
   }
-  return end;
+  put_run(text + count + 1, d, count - lead);
+  text[lead] = '.';
+  put_run(text + lead, d, lead);
+  return text + count + 1;
 }
 
 }  // namespace
