@@ -32,6 +32,10 @@ class Printer {
   virtual bool available() const = 0;
   // Hands one byte to the printer and returns the status bits of the outcome.
   virtual uint8_t send(uint8_t byte) = 0;
+  // Called before the program waits for a key: what was printed since the
+  // last wait is a complete report. Ends its print job and returns the status
+  // bits of the job's outcome; 0 when there was none or it went well.
+  virtual uint8_t end_job() { return 0; }
   // At the end of the program: closes the device, and returns a message for
   // stderr when it failed (empty otherwise).
   virtual std::string close() { return {}; }

@@ -98,8 +98,15 @@ void Output::printer_put(uint8_t code) {
   }
 }
 
+void Output::end_print_job() {
+  raise_for_status(printer_.end_job());
+}
+
 void Output::printer_send(uint8_t code) {
-  const uint8_t status = printer_.send(code);
+  raise_for_status(printer_.send(code));
+}
+
+void Output::raise_for_status(uint8_t status) {
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
     rlcalc::raise_error(rlcalc::kOutOfPaper);
   }

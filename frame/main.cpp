@@ -2,17 +2,19 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <variant>
 
 #include "console/break_flag.h"
-#include "console/silent_speaker.h"
 #include "console/plain/plain_display.h"
 #include "console/plain/plain_keyboard.h"
 #include "console/printers/printers.h"
+#include "console/silent_speaker.h"
 #include "console/terminal/terminal.h"
 #include "frame/options.h"
 #include "frame/session.h"
@@ -39,9 +41,21 @@ void catch_signals() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
+// Output that cannot be written ends the program with status 1, as for the
+// standard tools.
+int write_error(int error) {
+  std::fprintf(stderr, "rlcalc: write error: %s\n", std::strerror(error));
+  return 1;
+}
+
+int write_text(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) return write_error(errno);
+  return 0;
+}
+
 int run(const frame::Options& options) {
   const std::unique_ptr<console::Printer> printer =
-      console::make_printer(options.printer.value_or(console::default_printer_target()));
+      options.printer ? console::make_printer(*options.printer) : console::make_default_printer();
 
   std::unique_ptr<console::Terminal> terminal;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
@@ -62,15 +76,24 @@ int run(const frame::Options& options) {
   } else {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
     catch_signals();
-    console::PlainKeyboard keyboard;
-    console::SilentSpeaker speaker;
+    // The transcript goes out in large blocks, when a key must be waited for.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::unique_ptr<console::PlainDisplay> display;
+    console::PlainKeyboard keyboard([&] {
+      if (display) display->flush();
+    });
+    console::SilentSpeaker speaker;
     frame::Devices devices{keyboard, speaker, *printer, 80,
                            [&](console::Screen& screen) -> console::Display& {
-                             display = std::make_unique<console::PlainDisplay>(screen, stdout);
+                             display = std::make_unique<console::PlainDisplay>(
+                                 screen, stdout, [&] { return keyboard.answer_begun(); });
                              return *display;
                            }};
-    status = frame::run_session(devices);
+    try {
+      status = frame::run_session(devices);
+    } catch (const console::WriteFailed& failure) {
+      status = write_error(failure.error);
+    }
   }
   terminal.reset();
   if (const std::string failure = printer->close(); !failure.empty())
@@ -86,13 +109,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
     return 2;
   }
-  if (std::holds_alternative<frame::ShowHelp>(command)) {
-    std::fputs(frame::kHelpText, stdout);
-    return 0;
-  }
-  if (std::holds_alternative<frame::ShowVersion>(command)) {
-    std::fputs(frame::kVersionText, stdout);
-    return 0;
-  }
+  if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
+  if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
+  // A file-size limit is met as a failed write (out of paper on the printer),
+  // not as the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   return run(std::get<frame::Options>(command));
 }
