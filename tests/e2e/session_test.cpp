@@ -66,8 +66,9 @@ TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
 
 TEST(Signals, TerminationAtAQuestionKeepsTheTranscriptWhole) {
   for (const int signal : {SIGTERM, SIGHUP}) {
-    const Outcome outcome = run_program({"--printer", "none"}, "\n12",
-                                        SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", signal});
+    const Outcome outcome =
+        run_program({"--printer", "none"}, "\n12",
+                    Launch{.signal_after = SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", signal}});
     EXPECT_EQ(outcome.status, 128 + signal);
     EXPECT_THAT(outcome.out,
                 testing::EndsWith("AC SERIES CIRCUIT\n\n\n\nENTER AC RMS VOLTAGE? 12\n"));
@@ -75,8 +76,9 @@ TEST(Signals, TerminationAtAQuestionKeepsTheTranscriptWhole) {
 }
 
 TEST(Signals, AnInterruptFromOutsideIsABreak) {
-  const Outcome outcome = run_program({"--printer", "none"}, "\n12",
-                                      SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGINT});
+  const Outcome outcome =
+      run_program({"--printer", "none"}, "\n12",
+                  Launch{.signal_after = SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGINT}});
   EXPECT_EQ(outcome.status, 130);
   EXPECT_THAT(outcome.out, testing::EndsWith("ENTER AC RMS VOLTAGE? 12\n*Break*\n"));
 }
