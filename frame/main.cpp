@@ -77,7 +77,8 @@ int run(const frame::Options& options) {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
     catch_signals();
     // The transcript goes out in large blocks, when a key must be waited for.
-    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    static char transcript_buffer[1 << 16];
+    std::setvbuf(stdout, transcript_buffer, _IOFBF, sizeof transcript_buffer);
     std::unique_ptr<console::PlainDisplay> display;
     console::PlainKeyboard keyboard([&] {
       if (display) display->flush();

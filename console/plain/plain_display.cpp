@@ -87,8 +87,14 @@ void PlainDisplay::write_rows(const Screen& screen) {
 void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_end) {
   line_.clear();
   const int length = trimmed_length(row);
-  for (int k = from; k < length; ++k)
-    append_utf8(line_, cp437_glyph(row[static_cast<std::size_t>(k)].code));
+  for (int k = from; k < length; ++k) {
+    const uint8_t code = row[static_cast<std::size_t>(k)].code;
+    if (code >= 0x20 && code < 0x7F) {
+      line_ += static_cast<char>(code);  // printable ASCII is its own glyph
+    } else {
+      append_utf8(line_, cp437_glyph(code));
+    }
+  }
   if (line_end) line_ += '\n';
   if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) throw WriteFailed{errno};
 }
