@@ -1,7 +1,11 @@
 #include "console/plain/plain_display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "console/cp437.h"
@@ -9,13 +13,23 @@
 namespace console {
 namespace {
 
-bool is_blank(const Cell& cell) {
-  return cell.code == 0 || cell.code == ' ';
-}
+// A cell is blank when its code is 0 or a blank, which differ only in bit 5.
+constexpr uint8_t kNonBlankBits = 0xDF;
 
+// The row's length without its trailing blanks. Most rows end in many blanks,
+// so they are skipped four cells at a time.
 int trimmed_length(std::span<const Cell> cells) {
-  const auto last = std::find_if_not(cells.rbegin(), cells.rend(), is_blank);
-  return static_cast<int>(cells.rend() - last);
+  static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0);
+  constexpr uint64_t kCodeBits =
+      std::endian::native == std::endian::little ? 0x00DF00DF00DF00DFu : 0xDF00DF00DF00DF00u;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(cells.data());
+  std::size_t length = cells.size();
+  for (uint64_t four; length >= 4; length -= 4) {
+    std::memcpy(&four, bytes + 2 * (length - 4), sizeof four);
+    if (four & kCodeBits) break;
+  }
+  while (length > 0 && (cells[length - 1].code & kNonBlankBits) == 0) --length;
+  return static_cast<int>(length);
 }
 
 }  // namespace
@@ -85,18 +99,23 @@ void PlainDisplay::write_rows(const Screen& screen) {
 }
 
 void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_end) {
-  line_.clear();
   const int length = trimmed_length(row);
+  // A glyph takes at most 4 bytes of UTF-8.
+  line_.resize(4 * static_cast<std::size_t>(std::max(length - from, 0)) + 1);
+  char* end = line_.data();
   for (int k = from; k < length; ++k) {
     const uint8_t code = row[static_cast<std::size_t>(k)].code;
     if (code >= 0x20 && code < 0x7F) {
-      line_ += static_cast<char>(code);  // printable ASCII is its own glyph
+      *end++ = static_cast<char>(code);  // printable ASCII is its own glyph
     } else {
-      append_utf8(line_, cp437_glyph(code));
+      std::string glyph;
+      append_utf8(glyph, cp437_glyph(code));
+      end = std::copy(glyph.begin(), glyph.end(), end);
     }
   }
-  if (line_end) line_ += '\n';
-  if (std::fwrite(line_.data(), 1, line_.size(), out_) != line_.size()) throw WriteFailed{errno};
+  if (line_end) *end++ = '\n';
+  const auto size = static_cast<std::size_t>(end - line_.data());
+  if (std::fwrite(line_.data(), 1, size, out_) != size) throw WriteFailed{errno};
 }
 
 }  // namespace console

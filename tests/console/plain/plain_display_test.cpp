@@ -53,6 +53,23 @@ TEST_F(PlainDisplayTest, TheEndWritesRowsUpToTheLastNonBlankOne) {
   EXPECT_EQ(transcript(), "FIRST\n\n  THIRD\n");
 }
 
+TEST(PlainDisplayRows, TrailingBlanksAreCutWhereverTheLastCharacterStands) {
+  for (int column = 1; column <= 80; ++column) {
+    SilentSpeaker speaker;
+    Screen screen(80, speaker);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    PlainDisplay display(screen, stream);
+    screen.write_at({1, column}, 'x');
+    for (int k = column + 1; k <= 80; k += 2) screen.write_at({1, k}, 0);
+    display.hand_back();
+    EXPECT_EQ(std::string(buffer, size), std::string(column - 1, ' ') + "x\n") << column;
+    std::fclose(stream);
+    std::free(buffer);
+  }
+}
+
 TEST_F(PlainDisplayTest, CodesShowAsTheirGlyphsAndCodeZeroAsABlank) {
   const uint8_t codes[] = {1, 0, 'A', 0xB0, 127, 0x88, 0};
   for (int k = 0; k < 7; ++k) screen_.write_at({1, k + 1}, codes[k]);
