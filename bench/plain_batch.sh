@@ -6,6 +6,7 @@
 #
 #   bench/plain_batch.sh [RLCALC]     RUNS=n sets the number of timed runs
 set -euo pipefail
+export LC_ALL=C
 
 rlcalc=${1:-build-release/rlcalc}
 runs=${RUNS:-11}
@@ -38,7 +39,8 @@ answers $calculations >"$work/keys"
   done <"$work/values"
 } >"$work/bc.in"
 
-now() { date +%s%N; }
+# Microseconds, read without starting a process.
+now() { echo "${EPOCHREALTIME/./}"; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 run_rlcalc() { "$rlcalc" --printer none <"$work/keys" >/dev/null; }
@@ -58,7 +60,7 @@ else
   b=$(median <"$work/t_bc")
   awk -v r="$r" -v b="$b" -v n=$calculations 'BEGIN {
     printf "plain batch, %d calculations: rlcalc %.2f ms, bc -l %.2f ms, rlcalc/bc %.2fx\n",
-           n, r / 1e6, b / 1e6, r / b }'
+           n, r / 1e3, b / 1e3, r / b }'
 fi
 
 if ! command -v strace >/dev/null; then
