@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "console/break_flag.h"
+
 extern char** environ;
 
 namespace console {
@@ -263,11 +265,12 @@ uint8_t CommandPrinter::end_job() {
   fd_ = -1;
 
   // The shell is looked at without being reaped, so that its process group
-  // cannot be taken by a new process before it is ended below.
+  // cannot be taken by a new process before it is ended below. A request to
+  // end the program ends the wait at once.
   const Clock::time_point deadline = Clock::now() + time_limit_;
   siginfo_t info{};
   while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == 0 && Clock::now() < deadline) {
+         info.si_pid == 0 && Clock::now() < deadline && pending_termination() == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const bool overstayed = info.si_pid == 0;
