@@ -83,8 +83,8 @@ else
   } | strace -f -qq -e trace=write -o "$work/trace_paced" "$rlcalc" --printer none >/dev/null
   writes=$(grep -c 'write(' "$work/trace_paced" || true)
   awk -v w="$writes" -v k="$count" 'BEGIN {
-    printf "plain, a line at a time: %d write() calls for %d answers, %.2f per blocking key wait\n",
-           w, k, w / k }'
+    printf "plain, a line at a time: %d write() calls for %d blocking key waits and the end\n",
+           w, k }'
 fi
 
 if [ -x /usr/bin/time ]; then
