@@ -1,7 +1,8 @@
 #pragma once
 // The pending user break: set from a signal handler, delivered by the key
 // reader as Ctrl-C before any key typed after it. A request to end (SIGTERM,
-// SIGHUP) is kept the same way and ends the program at the next key wait.
+// SIGHUP) is kept the same way and ends the program at the next key wait, or
+// at once when it comes while the printer is being waited for.
 
 namespace console {
 
@@ -14,8 +15,9 @@ int pending_termination() noexcept;          // the signal, or 0
 // Thrown by the line editor on Ctrl-C; the frame answers with the break report.
 struct BreakRequested {};
 
-// Thrown by the line editor when a termination is pending; the frame hands
-// the display back and exits with 128 + the signal's number.
+// Thrown by the line editor, and by the output when a printer's wait gave up
+// for it, when a termination is pending; the frame hands the display back and
+// exits with 128 + the signal's number.
 struct TerminationRequested {
   int signal;
 };

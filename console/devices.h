@@ -73,15 +73,19 @@ struct Key {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Waits for the next key. Returns nullopt when the wait was interrupted by a
-  // signal (a break may be pending). The end of input reads as Ctrl-C (code 3).
+  // Waits for the next key. Returns nullopt when the wait was cut short by a
+  // signal: a break or a termination may be pending, or the display may need
+  // drawing again (after a resize or a stop). The end of input reads as Ctrl-C
+  // (code 3). The keyboard draws nothing; the console refreshes the display
+  // before every call.
   virtual std::optional<Key> read_key() = 0;
 };
 
 class Display {
  public:
   virtual ~Display() = default;
-  // Shows the screen model as it stands now: called before waiting for a key.
+  // Shows the screen model as it stands now. The line editor calls it before
+  // every wait for a key, so that whatever waits sees the screen up to date.
   virtual void refresh() = 0;
   // At the end of the program: gives the device back as it was found, leaving
   // the last lines of the screen visible.

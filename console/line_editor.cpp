@@ -58,8 +58,8 @@ std::optional<uint8_t> code_of(ExtendedKey key) {
 
 }  // namespace
 
-LineEditor::LineEditor(Screen& screen, Keyboard& keyboard, Speaker& speaker)
-    : screen_(screen), keyboard_(keyboard), speaker_(speaker) {}
+LineEditor::LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker)
+    : screen_(screen), keyboard_(keyboard), display_(display), speaker_(speaker) {}
 
 std::string_view LineEditor::read_line() {
   begin();
@@ -88,6 +88,7 @@ Key LineEditor::next_key() {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
     if (take_break()) return Key::character(kBreak);
     screen_.set_cursor_shape(state_.insert ? CursorShape::kBlock : CursorShape::kUnderline);
+    display_.refresh();
     const std::optional<Key> key = keyboard_.read_key();
     screen_.set_cursor_shape(CursorShape::kHidden);
     if (key) return *key;

@@ -1,7 +1,9 @@
 #pragma once
 // The line editor: reads one answer line at the cursor, drawing every key's
 // effect on the screen at once. Keys it cannot use are refused with the
-// two-tone signal; Ctrl-C and a pending break throw BreakRequested.
+// two-tone signal; Ctrl-C and a pending break throw BreakRequested, a pending
+// termination TerminationRequested. The display is refreshed before every
+// wait for a key.
 
 #include <array>
 #include <cstdint>
@@ -25,7 +27,7 @@ struct EditorState {
 
 class LineEditor {
  public:
-  LineEditor(Screen& screen, Keyboard& keyboard, Speaker& speaker);
+  LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker);
 
   // Waits for keys until Enter and returns the whole line. The view stays
   // valid until the next line is begun.
@@ -54,6 +56,7 @@ class LineEditor {
 
   Screen& screen_;
   Keyboard& keyboard_;
+  Display& display_;
   Speaker& speaker_;
   EditorState state_;
 };

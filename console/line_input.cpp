@@ -4,14 +4,11 @@
 #include <cstdint>
 
 #include "arith/run_error.h"
+#include "console/number/blank.h"
 #include "console/number/parse.h"
 
 namespace console {
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
 
 std::size_t skip_blanks(std::string_view line, std::size_t pos) {
   while (pos < line.size() && is_blank(line[pos])) ++pos;
@@ -59,8 +56,8 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
   return {Conversion::Outcome::kAccepted, std::move(values)};
 }
 
-LineInput::LineInput(Output& output, Keyboard& keyboard, Speaker& speaker)
-    : output_(output), editor_(output.screen(), keyboard, speaker) {}
+LineInput::LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker)
+    : output_(output), editor_(output.screen(), keyboard, display, speaker) {}
 
 std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const FieldKind> kinds) {
   while (true) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arith/run_error.h"
+#include "console/break_flag.h"
 #include "console/number/format.h"
 
 namespace console {
@@ -106,7 +107,12 @@ void Output::printer_send(uint8_t code) {
   raise_for_status(printer_.send(code));
 }
 
+// A printer that failed while the program was being asked to end gave up for
+// that request: the end comes first.
 void Output::raise_for_status(uint8_t status) {
+  if (status != 0) {
+    if (const int signal = pending_termination()) throw TerminationRequested{signal};
+  }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
     rlcalc::raise_error(rlcalc::kOutOfPaper);
   }

@@ -10,9 +10,9 @@
 #include <memory>
 #include <variant>
 
-#include "console/break_flag.h"
 #include "console/plain/plain_display.h"
 #include "console/plain/plain_keyboard.h"
+#include "console/plain/plain_signals.h"
 #include "console/printers/printers.h"
 #include "console/silent_speaker.h"
 #include "console/terminal/terminal.h"
@@ -20,26 +20,6 @@
 #include "frame/session.h"
 
 namespace {
-
-void on_interrupt(int) {
-  console::post_break();
-}
-void on_termination(int signal) {
-  console::post_termination(signal);
-}
-
-// In plain mode a break, and a request to end, take effect at the next key
-// wait, so that the transcript is complete. They must cut a blocked read
-// short, so no SA_RESTART.
-void catch_signals() {
-  struct sigaction action = {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = on_interrupt;
-  sigaction(SIGINT, &action, nullptr);
-  action.sa_handler = on_termination;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
 
 // Output that cannot be written ends the program with status 1, as for the
 // standard tools.
@@ -75,7 +55,7 @@ int run(const frame::Options& options) {
     status = frame::run_session(devices);
   } else {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
-    catch_signals();
+    console::install_plain_signal_handlers();
     // The transcript goes out in large blocks, when a key must be waited for.
     static char transcript_buffer[1 << 16];
     std::setvbuf(stdout, transcript_buffer, _IOFBF, sizeof transcript_buffer);

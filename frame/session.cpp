@@ -67,7 +67,7 @@ int run_session(Devices& devices) {
   console::Display& display = devices.attach_display(screen);
   PlaceKeepingPrinter printer(devices.printer, state.place);
   console::Output out(screen, printer);
-  console::LineInput input(out, devices.keyboard, devices.speaker);
+  console::LineInput input(out, devices.keyboard, display, devices.speaker);
 
   int status = 0;
   try {

@@ -163,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   add_keys(keys, data + 3, size - 3);
 
   CheckedKeyboard keyboard(keys, screen, speaker);
-  console::LineEditor editor(screen, keyboard, speaker);
+  console::MemoryDisplay display;
+  console::LineEditor editor(screen, keyboard, display, speaker);
   keyboard.watch(editor);
   while (keys.remaining() > 0) {
     keyboard.new_line();

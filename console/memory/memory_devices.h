@@ -1,6 +1,7 @@
 #pragma once
 // Devices held in memory: a printer whose status can be scripted byte by byte
-// and that records what it was handed, and a speaker that records its sounds.
+// and that records what it was handed, a speaker that records its sounds, and
+// a display that counts how often it was asked to show the screen.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,18 @@ class MemorySpeaker : public Speaker {
 
  private:
   std::vector<Sound> sounds_;
+};
+
+class MemoryDisplay : public Display {
+ public:
+  void refresh() override { ++refreshes_; }
+  void hand_back() override { handed_back_ = true; }
+  int refreshes() const { return refreshes_; }
+  bool handed_back() const { return handed_back_; }
+
+ private:
+  int refreshes_ = 0;
+  bool handed_back_ = false;
 };
 
 }  // namespace console

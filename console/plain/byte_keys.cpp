@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/key_sequences.h"
 
 namespace console {
 namespace {
@@ -40,100 +41,6 @@ bool is_final_byte(uint8_t c) {
   return c >= 0x40 && c <= 0x7E;
 }
 
-enum class Named { kUp, kDown, kRight, kLeft, kHome, kEnd, kIns, kDel, kPgUp, kPgDn, kFunction };
-
-// The xterm modifier parameter is 1 plus Shift 1, Alt 2, Ctrl 4. Shift leaves
-// these keys as they are; Alt makes keys the editor has no use for.
-ExtendedKey with_modifier(Named key, int modifier) {
-  if (modifier == 1 || modifier == 2) {
-    switch (key) {
-      case Named::kUp:
-        return ExtendedKey::kUp;
-      case Named::kDown:
-        return ExtendedKey::kDown;
-      case Named::kRight:
-        return ExtendedKey::kRight;
-      case Named::kLeft:
-        return ExtendedKey::kLeft;
-      case Named::kHome:
-        return ExtendedKey::kHome;
-      case Named::kEnd:
-        return ExtendedKey::kEnd;
-      case Named::kIns:
-        return ExtendedKey::kIns;
-      case Named::kDel:
-        return ExtendedKey::kDel;
-      default:
-        return ExtendedKey::kOther;
-    }
-  }
-  if (modifier == 5 || modifier == 6) {
-    switch (key) {
-      case Named::kRight:
-        return ExtendedKey::kCtrlRight;
-      case Named::kLeft:
-        return ExtendedKey::kCtrlLeft;
-      case Named::kHome:
-        return ExtendedKey::kCtrlHome;
-      case Named::kEnd:
-        return ExtendedKey::kCtrlEnd;
-      case Named::kPgDn:
-        return ExtendedKey::kCtrlPgDn;
-      default:
-        return ExtendedKey::kOther;
-    }
-  }
-  return ExtendedKey::kOther;
-}
-
-std::optional<Named> letter_key(uint8_t final) {
-  switch (final) {
-    case 'A':
-      return Named::kUp;
-    case 'B':
-      return Named::kDown;
-    case 'C':
-      return Named::kRight;
-    case 'D':
-      return Named::kLeft;
-    case 'H':
-      return Named::kHome;
-    case 'F':
-      return Named::kEnd;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return Named::kFunction;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Named> tilde_key(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return Named::kHome;
-    case 2:
-      return Named::kIns;
-    case 3:
-      return Named::kDel;
-    case 4:
-    case 8:
-      return Named::kEnd;
-    case 5:
-      return Named::kPgUp;
-    case 6:
-      return Named::kPgDn;
-    default:
-      if ((number >= 11 && number <= 15) || (number >= 17 && number <= 21) || number == 23 ||
-          number == 24)
-        return Named::kFunction;
-      return std::nullopt;
-  }
-}
-
 // Numeric parameters separated by ';', an empty one as 0; nullopt for private
 // forms ('?', '<', ':' and the like) that no key sends.
 std::optional<std::vector<int>> parameters(std::string_view text) {
@@ -150,22 +57,23 @@ std::optional<std::vector<int>> parameters(std::string_view text) {
   return values;
 }
 
+// The key of ESC [ parameters final, found in the table by its form without
+// a modifier: ESC [ number ~, or ESC [ final with a number of 1 or none.
 ExtendedKey csi_key(std::string_view parameter_text, uint8_t final) {
   const std::optional<std::vector<int>> p = parameters(parameter_text);
-  if (!p) return ExtendedKey::kOther;
+  if (!p || p->size() > 2) return ExtendedKey::kOther;
   const int first = (*p)[0];
-  const int modifier = p->size() > 1 ? (*p)[1] : 1;
-  if (p->size() > 2) return ExtendedKey::kOther;
+  const int modifier = p->size() > 1 ? (*p)[1] : kUnmodified;
   if (final == '~' || final == '^') {
-    const std::optional<Named> key = tilde_key(first);
+    const std::optional<NamedKey> key = named_key("\033[" + std::to_string(first) + "~");
     if (!key) return ExtendedKey::kOther;
     // rxvt marks Ctrl with '^' in place of '~'.
-    if (final == '^') return p->size() == 1 ? with_modifier(*key, 5) : ExtendedKey::kOther;
-    return with_modifier(*key, modifier);
+    if (final == '^') return p->size() == 1 ? editor_key(*key, kCtrl) : ExtendedKey::kOther;
+    return editor_key(*key, modifier);
   }
-  const std::optional<Named> key = letter_key(final);
+  const std::optional<NamedKey> key = named_key(std::string("\033[") + static_cast<char>(final));
   if (!key || first > 1) return ExtendedKey::kOther;
-  return with_modifier(*key, modifier);
+  return editor_key(*key, modifier);
 }
 
 // ESC [ parameters intermediates final. Bytes that cannot continue it leave
@@ -203,10 +111,10 @@ Match decode_ss3(std::string_view b, bool at_end) {
     if (const std::optional<uint8_t> code = keypad_code(final)) return {3, character(*code)};
   }
   const std::optional<std::vector<int>> p = parameters(b.substr(2, i - 2));
-  const std::optional<Named> key = letter_key(final);
+  const std::optional<NamedKey> key = named_key(std::string("\033O") + static_cast<char>(final));
   if (!p || !key) return {i + 1, extended(ExtendedKey::kOther)};
-  const int modifier = i > 2 ? p->back() : 1;
-  return {i + 1, extended(with_modifier(*key, modifier))};
+  const int modifier = i > 2 ? p->back() : kUnmodified;
+  return {i + 1, extended(editor_key(*key, modifier))};
 }
 
 Match decode_escape(std::string_view b, bool at_end) {
@@ -279,13 +187,6 @@ Match decode_one(std::string_view b, bool at_end) {
 }
 
 }  // namespace
-
-std::optional<uint8_t> keypad_code(uint8_t final) {
-  if (final == 'M') return 13;
-  if (final == 'X') return '=';
-  if (final >= 'j' && final <= 'y') return static_cast<uint8_t>("*+,-./0123456789"[final - 'j']);
-  return std::nullopt;
-}
 
 void KeyDecoder::feed(uint8_t byte) {
   pending_.push_back(static_cast<char>(byte));

@@ -1,7 +1,8 @@
 #pragma once
-// Turns the bytes typed on a plain input stream into keys: xterm and VT escape
-// sequences for the cursor and editing keys, UTF-8 text as code page 437
-// codes, and control bytes as their codes. LF, CR and CR LF are each one Enter.
+// Turns the bytes typed on a plain input stream into keys: the escape
+// sequences of console/key_sequences for the cursor and editing keys, with
+// xterm's modifiers, UTF-8 text as code page 437 codes, and control bytes as
+// their codes. LF, CR and CR LF are each one Enter.
 
 #include <cstdint>
 #include <deque>
@@ -11,16 +12,6 @@
 #include "console/devices.h"
 
 namespace console {
-
-// The application keypad's keys, ESC O final: Enter is code 13, the others
-// the characters printed on them.
-std::optional<uint8_t> keypad_code(uint8_t final);
-
-// Esc followed by this byte is an Alt key: printable characters and
-// Backspace. Alt keys produce no character and are refused.
-inline bool is_alt_key(uint8_t second) {
-  return (second >= 0x20 && second < 0x7F) || second == 0x7F;
-}
 
 class KeyDecoder {
  public:

@@ -76,7 +76,7 @@ struct WriteOutcome {
 };
 
 // Writes one byte to a non-blocking descriptor, waiting for room until the
-// deadline.
+// deadline; a termination request ends the wait at once.
 WriteOutcome write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
   for (;;) {
     ssize_t written;
@@ -90,7 +90,7 @@ WriteOutcome write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
     if (written < 0 && error == EINTR) continue;
     if (written < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
       const int wait = milliseconds_until(deadline);
-      if (wait == 0) return {kPrinterTimeout, 0};
+      if (wait == 0 || pending_termination() != 0) return {kPrinterTimeout, 0};
       pollfd target{fd, POLLOUT, 0};
       if (poll(&target, 1, wait) < 0 && errno != EINTR) return {kPrinterIoError, errno};
       continue;
@@ -149,7 +149,7 @@ uint8_t FilePrinter::send(uint8_t byte) {
   const Clock::time_point deadline = Clock::now() + time_limit_;
   open_path();
   while (state_ == State::kAwaitingReader) {
-    if (Clock::now() >= deadline) {
+    if (Clock::now() >= deadline || pending_termination() != 0) {
       return failed(kPrinterTimeout, "rlcalc: nobody opened " + path_ + " for reading in time");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -284,7 +284,7 @@ uint8_t CommandPrinter::end_job() {
   std::string failure;
   uint8_t outcome = kPrinterIoError;
   if (overstayed) {
-    failure = who + " was still running after the report; it was ended";
+    failure = who + " did not finish in time and was ended";
     outcome = kPrinterTimeout;
   } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
     failure = who + " exited with status " + std::to_string(WEXITSTATUS(status));

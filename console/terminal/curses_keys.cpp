@@ -3,55 +3,45 @@
 #include <curses.h>
 
 #include "console/cp437.h"
-#include "console/plain/byte_keys.h"
 
 namespace console::terminal {
 namespace {
 
 constexpr uint8_t kEsc = 27;
 
+// The ncurses codes of the named keys, alone and with Shift, and the other
+// names terminfo gives the VT220 keys in their places.
+struct CursesKey {
+  int code;
+  NamedKey key;
+  int modifier;
+};
+constexpr CursesKey kCursesKeys[] = {
+    {KEY_UP, NamedKey::kUp, kUnmodified},       {KEY_DOWN, NamedKey::kDown, kUnmodified},
+    {KEY_RIGHT, NamedKey::kRight, kUnmodified}, {KEY_SRIGHT, NamedKey::kRight, kShift},
+    {KEY_LEFT, NamedKey::kLeft, kUnmodified},   {KEY_SLEFT, NamedKey::kLeft, kShift},
+    {KEY_HOME, NamedKey::kHome, kUnmodified},   {KEY_SHOME, NamedKey::kHome, kShift},
+    {KEY_FIND, NamedKey::kHome, kUnmodified},   {KEY_END, NamedKey::kEnd, kUnmodified},
+    {KEY_SEND, NamedKey::kEnd, kShift},         {KEY_SELECT, NamedKey::kEnd, kUnmodified},
+    {KEY_IC, NamedKey::kIns, kUnmodified},      {KEY_SIC, NamedKey::kIns, kShift},
+    {KEY_DC, NamedKey::kDel, kUnmodified},      {KEY_SDC, NamedKey::kDel, kShift},
+    {KEY_PPAGE, NamedKey::kPgUp, kUnmodified},  {KEY_NPAGE, NamedKey::kPgDn, kUnmodified},
+};
+
 std::optional<Key> function_key(int code, const CtrlKeyCodes& ctrl) {
-  using enum ExtendedKey;
-  switch (code) {
-    case KEY_BACKSPACE:
-      return Key::character(8);
-    case KEY_ENTER:
-      return Key::character(13);
-    case KEY_LEFT:
-    case KEY_SLEFT:
-      return Key::extended_key(kLeft);
-    case KEY_RIGHT:
-    case KEY_SRIGHT:
-      return Key::extended_key(kRight);
-    case KEY_UP:
-      return Key::extended_key(kUp);
-    case KEY_DOWN:
-      return Key::extended_key(kDown);
-    case KEY_HOME:
-    case KEY_SHOME:
-    case KEY_FIND:
-      return Key::extended_key(kHome);
-    case KEY_END:
-    case KEY_SEND:
-    case KEY_SELECT:
-      return Key::extended_key(kEnd);
-    case KEY_IC:
-    case KEY_SIC:
-      return Key::extended_key(kIns);
-    case KEY_DC:
-    case KEY_SDC:
-      return Key::extended_key(kDel);
-    case KEY_RESIZE:
-      return std::nullopt;
-  }
-  const std::pair<int, ExtendedKey> ctrl_keys[] = {{ctrl.left, kCtrlLeft},
-                                                   {ctrl.right, kCtrlRight},
-                                                   {ctrl.home, kCtrlHome},
-                                                   {ctrl.end, kCtrlEnd},
-                                                   {ctrl.page_down, kCtrlPgDn}};
+  if (code == KEY_BACKSPACE) return Key::character(8);
+  if (code == KEY_ENTER) return Key::character(13);
+  if (code == KEY_RESIZE) return std::nullopt;
+  for (const CursesKey& key : kCursesKeys)
+    if (key.code == code) return Key::extended_key(editor_key(key.key, key.modifier));
+  const std::pair<int, NamedKey> ctrl_keys[] = {{ctrl.left, NamedKey::kLeft},
+                                                {ctrl.right, NamedKey::kRight},
+                                                {ctrl.home, NamedKey::kHome},
+                                                {ctrl.end, NamedKey::kEnd},
+                                                {ctrl.page_down, NamedKey::kPgDn}};
   for (const auto& [ctrl_code, key] : ctrl_keys)
-    if (ctrl_code != 0 && code == ctrl_code) return Key::extended_key(key);
-  return Key::extended_key(kOther);
+    if (ctrl_code != 0 && code == ctrl_code) return Key::extended_key(editor_key(key, kCtrl));
+  return Key::extended_key(ExtendedKey::kOther);
 }
 
 // Parameter and intermediate bytes of a control sequence.
@@ -63,6 +53,12 @@ bool is_final(wint_t c) {
 }
 
 }  // namespace
+
+int curses_code(NamedKey key) {
+  for (const CursesKey& curses : kCursesKeys)
+    if (curses.key == key && curses.modifier == kUnmodified) return curses.code;
+  return 0;
+}
 
 std::optional<Key> key_for(CursesInput input, const CtrlKeyCodes& ctrl) {
   if (input.key_code) return function_key(static_cast<int>(input.value), ctrl);

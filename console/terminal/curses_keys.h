@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/devices.h"
+#include "console/key_sequences.h"
 
 namespace console::terminal {
 
@@ -14,6 +15,9 @@ struct CursesInput {
   bool key_code;
   wint_t value;
 };
+
+// The ncurses code that a named key's sequences are bound to.
+int curses_code(NamedKey key);
 
 // The ncurses codes of the Ctrl-modified keys, found at start-up; 0 where the
 // terminal has no such key.

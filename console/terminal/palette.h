@@ -1,21 +1,16 @@
 #pragma once
-// The 16 CGA text colours on a terminal: the nearest entries of the xterm-256
-// palette, the 16 (or 8) ANSI colours, or no colour at all.
+// The screen's 16 colours (console/colours.h) on a terminal: the nearest
+// entries of the xterm-256 palette, the 16 (or 8) ANSI colours, or no colour
+// at all.
 
 #include <cstdint>
 #include <string>
 
+#include "console/colours.h"
+
 namespace console::terminal {
 
 enum class ColourMode { kNone, kAnsi8, kAnsi16, kXterm256 };
-
-struct Rgb {
-  int red;
-  int green;
-  int blue;
-};
-
-Rgb cga_rgb(int colour);
 
 // The cube (16 to 231) or grey-ramp (232 to 255) entry nearest to the colour;
 // entries 0 to 15 are left out, since every terminal sets those its own way.

@@ -33,9 +33,7 @@ termios stdin_modes, stdout_modes;
 bool stdin_saved = false, stdout_saved = false;
 Bytes rescue_sequence, cursor_reset_sequence;
 volatile std::sig_atomic_t taken = 0, shape_changed = 0, console_speaker = 0;
-volatile std::sig_atomic_t waiting = 0;
 volatile std::sig_atomic_t interrupted = 0, resized = 0, continued = 0, suspend = 0;
-volatile std::sig_atomic_t end_signal = 0;
 
 struct sigaction old_actions[kTerminalSignals.size() + kCrashSignals.size()];
 stack_t old_stack;
@@ -67,13 +65,8 @@ void on_signal(int sig) {
     case SIGTSTP:
       suspend = 1;
       break;
-    default:  // SIGTERM, SIGHUP
-      if (waiting) {
-        end_signal = sig;
-        break;
-      }
-      rescue();
-      _exit(128 + sig);
+    default:  // SIGTERM, SIGHUP: the dialogue ends at the next key wait
+      post_termination(sig);
   }
   errno = saved_errno;
 }
@@ -176,12 +169,6 @@ bool take_suspend() {
   return take(suspend);
 }
 
-int take_end_signal() {
-  const int sig = end_signal;
-  end_signal = 0;
-  return sig;
-}
-
 void stop_process() {
   struct sigaction ours;
   set_handler(SIGTSTP, SIG_DFL, 0, &ours);
@@ -204,10 +191,7 @@ SignalBlock::~SignalBlock() {
 }
 
 int SignalBlock::wait(pollfd& fd) const {
-  waiting = 1;
-  const int result = ppoll(&fd, 1, nullptr, &outside_);
-  waiting = 0;
-  return result;
+  return ppoll(&fd, 1, nullptr, &outside_);
 }
 
 }  // namespace console::terminal

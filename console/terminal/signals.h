@@ -1,7 +1,8 @@
 #pragma once
-// The signals that concern the terminal. Handlers only raise flags, with two
-// exceptions: SIGTERM and SIGHUP outside a key wait, and crashes, which give
-// the terminal back on the spot from what was saved here beforehand.
+// The signals that concern the terminal. Handlers only raise flags: SIGINT,
+// SIGTERM and SIGHUP the console's, taken at the next key wait, the others
+// their own here. Crashes are the exception: they give the terminal back on
+// the spot, from what was saved here beforehand, and end the program.
 
 #include <poll.h>
 #include <signal.h>
@@ -37,7 +38,6 @@ bool take_interrupted();  // SIGINT: a break was posted
 bool take_resized();      // SIGWINCH
 bool take_continued();    // SIGCONT
 bool take_suspend();      // SIGTSTP
-int take_end_signal();    // SIGTERM or SIGHUP during a key wait; 0 when none
 
 // Stops the process as SIGTSTP does by default; returns once it continues.
 void stop_process();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/break_flag.h"
+#include "console/key_sequences.h"
 #include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
@@ -86,25 +89,21 @@ int bind_key(const char* sequence, int code) {
 }
 
 // The Ctrl-modified keys by their terminfo names, else as xterm sends them.
-int ctrl_key(const char* name, const char* xterm_sequence) {
+int ctrl_key(const char* name, NamedKey key) {
   const char* sequence = tigetstr(name);
-  const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence, 0);
+  const std::string xterm_sequence = modified_sequence(key, kCtrl);
+  const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence.c_str(), 0);
   return code > 0 ? code : 0;
 }
 
+// The table's sequences, which terminals often send besides what their
+// terminfo entry says.
 terminal::CtrlKeyCodes bind_keys() {
-  // What terminals often send besides what their terminfo entry says.
-  const std::pair<const char*, int> alternatives[] = {
-      {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-      {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-      {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},
-      {"\033[F", KEY_END},  {"\033OF", KEY_END},  {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
-      {"\033[2~", KEY_IC},  {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-  };
-  for (const auto& [sequence, code] : alternatives) bind_key(sequence, code);
-  return {ctrl_key("kLFT5", "\033[1;5D"), ctrl_key("kRIT5", "\033[1;5C"),
-          ctrl_key("kHOM5", "\033[1;5H"), ctrl_key("kEND5", "\033[1;5F"),
-          ctrl_key("kNXT5", "\033[6;5~")};
+  for (const KeySequence& sequence : kKeySequences)
+    bind_key(std::string(sequence.bytes).c_str(), terminal::curses_code(sequence.key));
+  return {ctrl_key("kLFT5", NamedKey::kLeft), ctrl_key("kRIT5", NamedKey::kRight),
+          ctrl_key("kHOM5", NamedKey::kHome), ctrl_key("kEND5", NamedKey::kEnd),
+          ctrl_key("kNXT5", NamedKey::kPgDn)};
 }
 
 terminal::TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
@@ -123,90 +122,141 @@ terminal::CursorShapeSequences cursor_shapes(bool linux_console) {
   return {"\033[4 q", "\033[2 q", "\033[0 q"};
 }
 
-}  // namespace
-
-struct Terminal::Session : Keyboard, Display {
-  Session(SCREEN* screen, bool quiet, bool utf8)
+// The terminal while it is taken over: ncurses, what was found at start-up,
+// and whether it is ours at the moment. Freed, it gives the terminal back if
+// nothing else has.
+struct TerminalState {
+  TerminalState(SCREEN* screen, bool quiet, bool utf8)
       : curses(screen),
         utf8(utf8),
         linux_console(on_linux_console()),
         mode(colour_mode()),
-        ctrl(bind_keys()),
         width(COLS < 80 ? 40 : 80),
         shapes(cursor_shapes(linux_console)),
         alternate_screen(has_capability(tigetstr("smcup"))),
         speaker(speaker_kind(quiet, linux_console), STDOUT_FILENO) {}
+  ~TerminalState();
+  TerminalState(const TerminalState&) = delete;
+  TerminalState& operator=(const TerminalState&) = delete;
 
-  ~Session() override {
-    give_back(false);
-    delscreen(curses);
-    terminal::restore_signal_handlers();
-  }
-
-  std::optional<Key> read_key() override;
-  void refresh() override { update(); }
-  void hand_back() override { give_back(true); }
-
-  std::optional<CursesInput> next_input();
-  std::optional<Key> decode(CursesInput input);
-  void update();
   void leave();
-  void give_back(bool leave_rows);
+  // Hands the terminal to the shell, stops, and takes it again once continued.
   void suspend();
-  [[noreturn]] void end(int sig);
 
   SCREEN* curses;
   bool utf8;
   bool linux_console;
   terminal::ColourMode mode;
-  terminal::CtrlKeyCodes ctrl;
   int width;
   terminal::CursorShapeSequences shapes;
   bool alternate_screen;
   terminal::TerminalSpeaker speaker;
-  std::optional<terminal::Renderer> renderer;
-  std::optional<CursesInput> held;
-  bool input_ended = false;
   bool taken = true;
   bool redraw = false;  // every cell, once the terminal is taken again
 };
 
-std::optional<Key> Terminal::Session::read_key() {
+// Keys from the terminal. It draws nothing: a wait that a signal cuts short
+// returns, and the console refreshes the display before waiting again.
+class TerminalKeyboard : public Keyboard {
+ public:
+  explicit TerminalKeyboard(TerminalState& state) : state_(state), ctrl_(bind_keys()) {}
+  std::optional<Key> read_key() override;
+
+ private:
+  std::optional<CursesInput> next_input();
+  std::optional<Key> decode(CursesInput input);
+
+  TerminalState& state_;
+  terminal::CtrlKeyCodes ctrl_;
+  std::optional<CursesInput> held_;
+  bool input_ended_ = false;
+};
+
+class TerminalDisplay : public Display {
+ public:
+  TerminalDisplay(TerminalState& state, const Screen& screen)
+      : state_(state), renderer_(screen, state.mode, state.utf8, state.shapes) {}
+  void refresh() override;
+  void hand_back() override;
+
+ private:
+  TerminalState& state_;
+  terminal::Renderer renderer_;
+};
+
+TerminalState::~TerminalState() {
+  {
+    const terminal::SignalBlock block;
+    if (taken) {
+      speaker.stop();
+      leave();
+    }
+  }
+  delscreen(curses);
+  terminal::restore_signal_handlers();
+}
+
+void TerminalState::leave() {
+  endwin();
+  terminal::restore_modes();
+  if (terminal::cursor_shape_changed()) {
+    terminal::write_terminal(shapes.reset);
+    terminal::set_cursor_shape_changed(false);
+  }
+  terminal::set_taken(false);
+  taken = false;
+}
+
+void TerminalState::suspend() {
+  leave();
+  terminal::stop_process();
+  // The modes the shell left are the ones to hand back from now on.
+  terminal::save_modes();
+  taken = true;
+  terminal::set_taken(true);
+  redraw = true;
+}
+
+std::optional<Key> TerminalKeyboard::read_key() {
   const terminal::SignalBlock block;
   for (;;) {
-    if (const int sig = terminal::take_end_signal()) end(sig);
-    if (terminal::take_suspend()) suspend();
+    if (pending_termination() != 0) return std::nullopt;
+    if (terminal::take_suspend()) {
+      state_.suspend();
+      return std::nullopt;
+    }
     if (terminal::take_interrupted()) return std::nullopt;
     if (const std::optional<CursesInput> input = next_input()) {
       if (const std::optional<Key> key = decode(*input)) return key;
       continue;
     }
-    if (input_ended) return Key::character(3);
-    update();
+    if (input_ended_) return Key::character(3);
     pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    if (block.wait(fd) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) input_ended = true;
+    const int ready = block.wait(fd);
+    if (ready < 0 && errno == EINTR) return std::nullopt;
+    if (ready < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL))) input_ended_ = true;
   }
 }
 
-std::optional<CursesInput> Terminal::Session::next_input() {
-  if (held) return std::exchange(held, std::nullopt);
+std::optional<CursesInput> TerminalKeyboard::next_input() {
+  if (held_) return std::exchange(held_, std::nullopt);
   wint_t value;
   const int status = wget_wch(stdscr, &value);
   if (status == ERR) return std::nullopt;
   return CursesInput{status == KEY_CODE_YES, value};
 }
 
-std::optional<Key> Terminal::Session::decode(CursesInput input) {
-  if (input.key_code || input.value != 27) return terminal::key_for(input, ctrl);
+std::optional<Key> TerminalKeyboard::decode(CursesInput input) {
+  if (input.key_code || input.value != 27) return terminal::key_for(input, ctrl_);
   const terminal::EscapeKey escape = terminal::escape_key([this] { return next_input(); });
-  held = escape.held;
+  held_ = escape.held;
   return escape.key;
 }
 
-void Terminal::Session::update() {
+void TerminalDisplay::refresh() {
   const terminal::SignalBlock block;
-  if (!taken) return;
-  bool full = std::exchange(redraw, false);
+  if (!state_.taken) return;
+  bool full = std::exchange(state_.redraw, false);
   if (terminal::take_resized()) {
     winsize size;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
@@ -218,61 +268,40 @@ void Terminal::Session::update() {
     reset_prog_mode();
     full = true;
   }
-  if (!renderer) {
-    doupdate();
-    return;
-  }
-  if (full) renderer->forget_cursor_shape();
-  renderer->draw(full);
+  if (full) renderer_.forget_cursor_shape();
+  renderer_.draw(full);
 }
 
-void Terminal::Session::leave() {
-  endwin();
-  terminal::restore_modes();
-  if (terminal::cursor_shape_changed()) {
-    terminal::write_terminal(shapes.reset);
-    terminal::set_cursor_shape_changed(false);
-  }
-  if (renderer) renderer->forget_cursor_shape();
-  terminal::set_taken(false);
-  taken = false;
-}
-
-void Terminal::Session::give_back(bool leave_rows) {
+void TerminalDisplay::hand_back() {
   const terminal::SignalBlock block;
-  if (!taken) return;
-  speaker.stop();
+  if (!state_.taken) return;
+  state_.speaker.stop();
   // Without an alternate screen, what the terminal shows at the end stays.
-  if (leave_rows && renderer && !alternate_screen) renderer->draw(false);
-  leave();
-  if (!leave_rows || !renderer) return;
+  if (!state_.alternate_screen) renderer_.draw(false);
+  state_.leave();
   // The rows up to the cursor; the ends leave it at the start of a new row.
-  const Screen& screen = renderer->screen();
+  const Screen& screen = renderer_.screen();
   const int rows = screen.cursor().row - (screen.cursor().column == 1 ? 1 : 0);
-  if (alternate_screen) {
-    terminal::write_terminal(terminal::screen_rows_text(screen, rows, COLS, mode, utf8));
+  if (state_.alternate_screen) {
+    terminal::write_terminal(
+        terminal::screen_rows_text(screen, rows, COLS, state_.mode, state_.utf8));
     return;
   }
   // The shell goes on below the rows.
   const char* cup = tigetstr("cup");
   if (has_capability(cup))
-    terminal::write_terminal(tiparm(cup, std::min(renderer->top() + rows, LINES - 1), 0));
+    terminal::write_terminal(tiparm(cup, std::min(renderer_.top() + rows, LINES - 1), 0));
 }
 
-void Terminal::Session::suspend() {
-  leave();
-  terminal::stop_process();
-  // The modes the shell left are the ones to hand back from now on.
-  terminal::save_modes();
-  taken = true;
-  terminal::set_taken(true);
-  redraw = true;
-}
+}  // namespace
 
-void Terminal::Session::end(int sig) {
-  give_back(true);
-  std::exit(128 + sig);
-}
+struct Terminal::Session {
+  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {}
+
+  TerminalState state;
+  TerminalKeyboard keyboard;
+  std::optional<TerminalDisplay> display;
+};
 
 std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   std::setlocale(LC_CTYPE, "");
@@ -298,8 +327,8 @@ std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   auto session = std::make_unique<Session>(curses, quiet, utf8);
   terminal::set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
                                 capability("rmcup"));
-  terminal::set_cursor_reset_sequence(session->shapes.reset);
-  terminal::set_console_speaker(session->speaker.kind() ==
+  terminal::set_cursor_reset_sequence(session->state.shapes.reset);
+  terminal::set_console_speaker(session->state.speaker.kind() ==
                                 terminal::TerminalSpeaker::Kind::kConsoleTones);
   terminal::set_taken(true);
   return std::unique_ptr<Terminal>(new Terminal(std::move(session)));
@@ -309,19 +338,19 @@ Terminal::Terminal(std::unique_ptr<Session> session) : session_(std::move(sessio
 Terminal::~Terminal() = default;
 
 int Terminal::screen_width() const {
-  return session_->width;
+  return session_->state.width;
 }
 Speaker& Terminal::speaker() {
-  return session_->speaker;
+  return session_->state.speaker;
 }
 Keyboard& Terminal::keyboard() {
-  return *session_;
+  return session_->keyboard;
 }
 
 Display& Terminal::attach(const Screen& screen) {
-  session_->renderer.emplace(screen, session_->mode, session_->utf8, session_->shapes);
-  session_->update();
-  return *session_;
+  session_->display.emplace(session_->state, screen);
+  session_->display->refresh();
+  return *session_->display;
 }
 
 }  // namespace console

@@ -24,7 +24,7 @@ class Terminal {
   // 40 when the terminal had fewer than 80 columns at start-up, else 80.
   int screen_width() const;
   Speaker& speaker();
-  // Brings the display up to date before it waits.
+  // Keys typed on the terminal; the display is drawn by its own refresh().
   Keyboard& keyboard();
   // Starts showing this screen model; its hand_back() ends the terminal's use
   // and leaves the rows above the cursor on the terminal's normal screen.

@@ -61,7 +61,8 @@ class LineEditorTest : public ::testing::Test {
   MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
   MemoryKeyboard keyboard_;
-  LineEditor editor_{screen_, keyboard_, speaker_};
+  MemoryDisplay display_;
+  LineEditor editor_{screen_, keyboard_, display_, speaker_};
 };
 
 // The answer starts at row 5, column 11; `before` is typed, then `key`.
@@ -318,13 +319,39 @@ class ShapeKeyboard : public Keyboard {
 
 TEST_F(LineEditorTest, ShowsTheCursorOnlyWhileWaitingAndEveryLineBeginsInOverwrite) {
   ShapeKeyboard keyboard(screen_, {c('a'), kIns, c('b'), c(13), c('c'), c(13)});
-  LineEditor editor(screen_, keyboard, speaker_);
+  LineEditor editor(screen_, keyboard, display_, speaker_);
   EXPECT_EQ(editor.read_line(), "ab");
   EXPECT_EQ(screen_.cursor_shape(), CursorShape::kHidden);
   EXPECT_EQ(editor.read_line(), "c");
   using S = CursorShape;
   EXPECT_EQ(keyboard.shapes, (std::vector{S::kUnderline, S::kUnderline, S::kBlock, S::kBlock,
                                           S::kUnderline, S::kUnderline}));
+}
+
+// Notes how often the display was refreshed by each wait.
+class RefreshKeyboard : public Keyboard {
+ public:
+  RefreshKeyboard(const MemoryDisplay& display, std::vector<std::optional<Key>> keys)
+      : display_(display), keys_(keys) {}
+  std::optional<Key> read_key() override {
+    refreshes.push_back(display_.refreshes());
+    if (keys_.empty()) return Key::character(3);
+    const std::optional<Key> key = keys_.front();
+    keys_.erase(keys_.begin());
+    return key;
+  }
+  std::vector<int> refreshes;
+
+ private:
+  const MemoryDisplay& display_;
+  std::vector<std::optional<Key>> keys_;
+};
+
+TEST_F(LineEditorTest, RefreshesTheDisplayBeforeEveryWaitAlsoAfterOneCutShort) {
+  RefreshKeyboard keyboard(display_, {c('a'), std::nullopt, c('b'), c(13)});
+  LineEditor editor(screen_, keyboard, display_, speaker_);
+  EXPECT_EQ(editor.read_line(), "ab");
+  EXPECT_EQ(keyboard.refreshes, (std::vector{1, 2, 3, 4}));
 }
 
 TEST_F(LineEditorTest, EveryLineStartsEmptyAtTheCursor) {

@@ -35,7 +35,8 @@ class LineInputTest : public ::testing::Test {
   MemoryPrinter printer_;
   Output output_{screen_, printer_};
   MemoryKeyboard keyboard_;
-  LineInput input_{output_, keyboard_, speaker_};
+  MemoryDisplay display_;
+  LineInput input_{output_, keyboard_, display_, speaker_};
 };
 
 constexpr const char* kVoltage = "ENTER AC RMS VOLTAGE";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/break_flag.h"
+#include "console/key_sequences.h"
 #include "console/memory/memory_keyboard.h"
 #include "console/plain/plain_keyboard.h"
 #include "support/console_support.h"
@@ -122,6 +123,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A key is ready once its last byte is in, without waiting for the next one;
 // an Esc waits, since more may follow.
+// The decoder reads the shared table of sequences, with xterm's modifiers in
+// the forms the terminal binds as its fall-backs.
+TEST(KeyDecoderTest, ReadsEveryTableSequenceAloneAndModified) {
+  for (const KeySequence& sequence : kKeySequences) {
+    EXPECT_EQ(decode_all(sequence.bytes), std::vector{x(editor_key(sequence.key, kUnmodified))})
+        << ::testing::PrintToString(std::string(sequence.bytes));
+    for (const int modifier : {kShift, 3, kCtrl, 6, 7}) {
+      const std::string modified = modified_sequence(sequence.key, modifier);
+      EXPECT_EQ(decode_all(modified), std::vector{x(editor_key(sequence.key, modifier))})
+          << ::testing::PrintToString(modified);
+    }
+  }
+  EXPECT_EQ(modified_sequence(NamedKey::kLeft, kCtrl), "\033[1;5D");
+  EXPECT_EQ(modified_sequence(NamedKey::kPgDn, kCtrl), "\033[6;5~");
+  EXPECT_EQ(editor_key(NamedKey::kHome, kCtrl), E::kCtrlHome);
+  EXPECT_EQ(editor_key(NamedKey::kUp, kCtrl), E::kOther);
+  EXPECT_EQ(editor_key(NamedKey::kPgDn, kUnmodified), E::kOther);
+}
+
 TEST(KeyDecoderTest, HandsOutKeysAsSoonAsTheyAreComplete) {
   KeyDecoder decoder;
   decoder.feed('\r');

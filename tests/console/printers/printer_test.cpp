@@ -310,7 +310,7 @@ TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
   EXPECT_EQ(printer.send('x'), 0);
   EXPECT_EQ(printer.end_job(), kPrinterTimeout);
   const std::string who = "rlcalc: printer command 'sleep 30 & echo $! >" + path("pid") + "; wait'";
-  EXPECT_EQ(printer.close(), who + " was still running after the report; it was ended");
+  EXPECT_EQ(printer.close(), who + " did not finish in time and was ended");
   EXPECT_TRUE(process_gone(pid_in(path("pid"))));
 }
 
