@@ -56,9 +56,6 @@ int run(const frame::Options& options) {
   } else {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
     console::install_plain_signal_handlers();
-    // The transcript goes out in large blocks, when a key must be waited for.
-    static char transcript_buffer[1 << 16];
-    std::setvbuf(stdout, transcript_buffer, _IOFBF, sizeof transcript_buffer);
     std::unique_ptr<console::PlainDisplay> display;
     console::PlainKeyboard keyboard([&] {
       if (display) display->flush();

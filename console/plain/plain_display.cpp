@@ -73,7 +73,14 @@ void PlainDisplay::hand_back() {
 }
 
 void PlainDisplay::flush() {
+  send();
   if (std::fflush(out_) != 0) throw WriteFailed{errno};
+}
+
+void PlainDisplay::send() {
+  const bool sent = std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size();
+  pending_.clear();
+  if (!sent) throw WriteFailed{errno};
 }
 
 void PlainDisplay::row_scrolling_off(const Screen& screen) {
@@ -100,9 +107,10 @@ void PlainDisplay::write_rows(const Screen& screen) {
 
 void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_end) {
   const int length = trimmed_length(row);
+  const std::size_t start = pending_.size();
   // A glyph takes at most 4 bytes of UTF-8.
-  line_.resize(4 * static_cast<std::size_t>(std::max(length - from, 0)) + 1);
-  char* end = line_.data();
+  pending_.resize(start + 4 * static_cast<std::size_t>(std::max(length - from, 0)) + 1);
+  char* end = pending_.data() + start;
   for (int k = from; k < length; ++k) {
     const uint8_t code = row[static_cast<std::size_t>(k)].code;
     if (code >= 0x20 && code < 0x7F) {
@@ -114,8 +122,8 @@ void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_en
     }
   }
   if (line_end) *end++ = '\n';
-  const auto size = static_cast<std::size_t>(end - line_.data());
-  if (std::fwrite(line_.data(), 1, size, out_) != size) throw WriteFailed{errno};
+  pending_.resize(static_cast<std::size_t>(end - pending_.data()));
+  if (pending_.size() >= kBlock) send();
 }
 
 }  // namespace console

@@ -13,8 +13,9 @@
 // them, wherever they are by then, so the bytes are the same as without the
 // write-ahead; only their timing differs.
 //
-// Output collects in the stream's buffer and goes out at flush(), which the
-// keyboard calls before it blocks, and at the hand-back.
+// The transcript collects in a buffer of the display's own, which goes to the
+// stream when it holds a block, at flush() (which the keyboard calls before
+// it blocks) and at the hand-back.
 
 #include <cstdio>
 #include <functional>
@@ -40,18 +41,23 @@ class PlainDisplay : public Display, public ScreenObserver {
   PlainDisplay(const PlainDisplay&) = delete;
   PlainDisplay& operator=(const PlainDisplay&) = delete;
 
-  // Writes ahead up to the cursor, into the stream's buffer.
+  // Writes ahead up to the cursor, into the buffer.
   void refresh() override;
   // Writes the rest of the rows still on the screen, once, flushes, and stops
   // watching the screen.
   void hand_back() override;
-  // Sends the buffered transcript on. Throws WriteFailed.
+  // Sends the buffered transcript on and flushes the stream. Throws
+  // WriteFailed.
   void flush();
 
   void row_scrolling_off(const Screen& screen) override;
   void clearing(const Screen& screen) override;
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  // Hands the buffer to the stream. Throws WriteFailed.
+  void send();
   void write_rows(const Screen& screen);
   // Cells `from` to the end of the row, trailing blanks cut, and a line end
   // when `line_end`.
@@ -65,7 +71,7 @@ class PlainDisplay : public Display, public ScreenObserver {
   // of the row after them.
   int rows_ahead_ = 0;
   int cells_ahead_ = 0;
-  std::string line_;
+  std::string pending_;
 };
 
 }  // namespace console

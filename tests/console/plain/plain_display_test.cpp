@@ -111,7 +111,9 @@ TEST_F(PlainDisplayTest, HandBackWritesOnceAndStopsWatching) {
 TEST_F(PlainDisplayTest, OutputWaitsInTheBufferUntilFlushed) {
   put("ROW\r");
   screen_.clear();
-  std::fflush(stream_);  // what the stream itself holds is not sent on
+  std::fflush(stream_);
+  EXPECT_EQ(std::string(buffer_, size_), "");
+  display_.flush();
   EXPECT_EQ(std::string(buffer_, size_), "ROW\n");
 }
 
