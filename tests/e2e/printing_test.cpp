@@ -56,6 +56,15 @@ TEST_F(Printing, ACommandThatFailsAfterTheReportIsADeviceFaultAtTheLastReportLin
             "with status 1\nspooler says no\n");
 }
 
+// Whether the command is gone before the report is written or only after,
+// its failure is caught: at the byte that found it gone, or at the job's end.
+TEST_F(Printing, ACommandThatExitsAtOnceIsADeviceFault) {
+  const Outcome outcome = run_program({"--printer", "|exit 3"}, kOneReport);
+  EXPECT_EQ(outcome.status, 25);
+  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nDevice Fault at address [0-9A-F:]{9}\n$"));
+  EXPECT_EQ(outcome.err, "rlcalc: printer command 'exit 3' exited with status 3\n");
+}
+
 TEST_F(Printing, AFileSizeLimitIsOutOfPaper) {
   const Outcome outcome =
       run_program({"--printer", path("r.txt")}, kOneReport, Launch{.shell_setup = "ulimit -f 1"});
