@@ -82,6 +82,9 @@ int run(const frame::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit is met as a failed write (out of paper on the printer),
+  // not as the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const frame::Command command = frame::parse_options(argc, argv);
   if (const auto* error = std::get_if<frame::UsageError>(&command)) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
@@ -89,8 +92,5 @@ int main(int argc, char** argv) {
   }
   if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
   if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
-  // A file-size limit is met as a failed write (out of paper on the printer),
-  // not as the end of the program.
-  std::signal(SIGXFSZ, SIG_IGN);
   return run(std::get<frame::Options>(command));
 }
