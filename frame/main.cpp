@@ -1,7 +1,9 @@
 // rlcalc: sizes the resistor and inductor of an AC series circuit.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,7 +22,7 @@ namespace {
 
 int run(const frame::Options& options) {
   const std::unique_ptr<console::Printer> printer =
-      console::make_printer(options.printer.value_or(console::default_printer_target()));
+      console::make_printer(options.printer ? *options.printer : console::default_printer_target());
 
   std::unique_ptr<console::Terminal> terminal;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
@@ -57,9 +59,18 @@ int run(const frame::Options& options) {
   return status;
 }
 
+// A closed standard descriptor would go to the next file opened, the
+// printer's for one, and the transcript or the diagnostics with it.
+void open_closed_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+      open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   const frame::Command command = frame::parse_options(argc, argv);
   if (const auto* error = std::get_if<frame::UsageError>(&command)) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);

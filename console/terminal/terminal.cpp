@@ -311,6 +311,12 @@ std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   terminal::install_signal_handlers();
   use_tioctl(TRUE);
   SCREEN* curses = newterm(nullptr, stdout, stdin);
+  // Without cursor addressing (a dumb terminal) the screen cannot be drawn.
+  if (curses != nullptr && !has_capability(tigetstr("cup"))) {
+    delscreen(curses);
+    terminal::restore_modes();
+    curses = nullptr;
+  }
   if (curses == nullptr) {
     terminal::restore_signal_handlers();
     return nullptr;

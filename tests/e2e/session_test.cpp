@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "e2e/program.h"
@@ -100,6 +101,15 @@ TEST_F(Report, PrintsThirtyOneLinesByteForByte) {
   EXPECT_EQ(outcome.status, 0);
   // Nothing of the report shows on the screen: the repeat question follows at once.
   EXPECT_THAT(outcome.out, testing::HasSubstr("(Y OR N)? Y\n\n\nANOTHER CALCULATION?"));
+}
+
+// A closed stdout is not handed to the report file, which opens first: the
+// transcript would go onto paper. The answer is N, so the report stays empty.
+TEST_F(Report, AClosedStandardOutputDoesNotBecomeTheReportFile) {
+  const std::string command =
+      "printf '\\n120\\n10\\n60\\n.8\\nN\\nN\\n' | " RLCALC_BINARY " --printer " + path_ + " >&-";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read_file(path_), "");
 }
 
 TEST_F(Report, StoresTheAnswerAsEditedWithEscapeSequences) {
