@@ -16,6 +16,14 @@ attr_t style_attributes(const CellStyle& style) {
   return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL);
 }
 
+// Where the first of `size` screen cells goes on `room` terminal cells:
+// centred when they fit, else as few hidden before the visible part as keep
+// `position` (from 1) in view.
+int first_cell(int size, int room, int position) {
+  if (room >= size) return (room - size) / 2;
+  return -std::max(0, position - room);
+}
+
 }  // namespace
 
 char32_t terminal_glyph(uint8_t code, bool utf8) {
@@ -44,13 +52,17 @@ Renderer::Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShape
     : screen_(screen), mode_(mode), utf8_(utf8), shapes_(std::move(shapes)) {}
 
 int Renderer::top() const {
-  return std::max(0, (LINES - Screen::kRows) / 2);
+  return first_cell(Screen::kRows, LINES, screen_.cursor().row);
+}
+
+int Renderer::left() const {
+  return first_cell(screen_.width(), COLS, screen_.cursor().column);
 }
 
 void Renderer::draw(bool full) {
   if (full) clearok(curscr, TRUE);
   const int first_line = top();
-  const int left = std::max(0, (COLS - screen_.width()) / 2);
+  const int left = this->left();
   const CellStyle border = border_style(screen_.border() & 15, mode_);
   std::vector<cchar_t> line(COLS + 1);
   for (int y = 0; y < LINES; ++y) {
@@ -71,7 +83,7 @@ void Renderer::draw(bool full) {
   const CursorShape shape = screen_.cursor_shape();
   const int y = first_line + screen_.cursor().row - 1;
   const int x = left + screen_.cursor().column - 1;
-  const bool visible = shape != CursorShape::kHidden && y < LINES && x < COLS;
+  const bool visible = shape != CursorShape::kHidden && y >= 0 && y < LINES && x >= 0 && x < COLS;
   curs_set(0);
   if (visible) wmove(stdscr, y, x);
   wnoutrefresh(stdscr);
