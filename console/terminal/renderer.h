@@ -47,12 +47,15 @@ class Renderer {
 
  private:
   short colour_pair(const CellStyle& style);
+  void use_text_colours_as_default();
+
   const Screen& screen_;
   ColourMode mode_;
   bool utf8_;
   CursorShapeSequences shapes_;
   std::map<std::pair<int, int>, short> pairs_;
   std::optional<CursorShape> shape_shown_;
+  std::optional<std::pair<int, int>> default_colours_;  // of ncurses' pair 0
 };
 
 }  // namespace console::terminal
