@@ -5,6 +5,7 @@ WERROR ?= OFF
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 .PHONY: all run test bench clean configure test-sanitize fuzz exhaustive
 
@@ -43,6 +44,25 @@ fuzz:
 exhaustive:
 	$(MAKE) BUILD=build-exhaustive BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_EXHAUSTIVE=ON -DRLCALC_TESTS=OFF" all
 	./build-exhaustive/fuzz/exhaustive_format
+
+.PHONY: install package package-check
+
+# The program, its man page and its documents under PREFIX (PREFIX=~/.local
+# needs no root); DESTDIR, when set, stages the tree under it.
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, from a Release build of its own with Debian's hardening
+# flags: build-package/rlcalc_*.deb.
+package:
+	tools/deps package
+	rm -f build-package/rlcalc_*.deb
+	$(MAKE) BUILD=build-package BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_TESTS=OFF -DRLCALC_DEBIAN_FLAGS=ON" all
+	cmake --build build-package --target package
+
+# The package as it installs: unpacked, run, its man page rendered, lintian.
+package-check: package
+	tools/check-package build-package/rlcalc_*.deb
 
 clean:
 	rm -rf build build-*/

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "arith/rounding.h"
 #include "arith/run_error.h"
 
 namespace arith {
@@ -45,13 +46,7 @@ Single Single::from_scaled(bool negative, uint64_t magnitude, int exponent2, boo
   if (exponent < 1) return Single();
   uint64_t m;
   if (width > kSignificandBits) {
-    const int dropped = width - kSignificandBits;
-    m = magnitude >> dropped;
-    const uint64_t rest = magnitude & ((uint64_t{1} << dropped) - 1);
-    const uint64_t half = uint64_t{1} << (dropped - 1);
-    // Bitwise rather than short-circuit: random data would mispredict a branch.
-    const bool odd = (m & 1) != 0;
-    m += static_cast<uint64_t>((rest > half) | ((rest == half) & (sticky | odd)));
+    m = round_shift_nearest_even(magnitude, width - kSignificandBits, sticky);
     if (m == 2 * kHiddenBit) {
       m = kHiddenBit;
       ++exponent;

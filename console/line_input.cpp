@@ -4,14 +4,11 @@
 #include <cstdint>
 
 #include "arith/run_error.h"
+#include "console/number/blank.h"
 #include "console/number/parse.h"
 
 namespace console {
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
 
 std::size_t skip_blanks(std::string_view line, std::size_t pos) {
   while (pos < line.size() && is_blank(line[pos])) ++pos;

@@ -1,27 +1,33 @@
 #include "frame/options.h"
 
-#include <string_view>
+#include <getopt.h>
+
+#include <cstring>
+
+#include "frame/version.h"
 
 namespace frame {
 
-const char kUsageText[] = "usage: rlcalc [--printer TARGET] [--quiet] [--help] [--version]\n";
+const char kUsageText[] = "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n";
 
-const char kVersionText[] = "rlcalc 1.2\n";
+const char kVersionText[] = "rlcalc " RLCALC_VERSION "\n";
 
 const char kHelpText[] =
-    "usage: rlcalc [--printer TARGET] [--quiet] [--help] [--version]\n"
+    "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n"
     "\n"
     "Sizes the resistor and inductor of an AC series circuit from the RMS\n"
     "voltage, the RMS current, the frequency and the desired power factor,\n"
     "shows the results and prints a report on request.\n"
     "\n"
     "Options:\n"
-    "  --printer TARGET  where reports go: a file or device path (appended to),\n"
+    "  -p, --printer TARGET\n"
+    "                    where reports go: a file or device path (appended to),\n"
     "                    |COMMAND (run by /bin/sh, report on its stdin), or none.\n"
     "                    Default: |lp when lp is on PATH, otherwise none.\n"
-    "  --quiet           no sound.\n"
-    "  --help            this text.\n"
-    "  --version         the version.\n"
+    "  -q, --quiet       no sound.\n"
+    "  -h, --help        this text.\n"
+    "  -V, --version     the version.\n"
+    "Long options may be shortened to any unambiguous prefix; -- ends the options.\n"
     "\n"
     "Keys while typing an answer:\n"
     "  Enter accept   Left/Right move   Ins insert mode   Backspace, Del delete\n"
@@ -35,25 +41,68 @@ const char kHelpText[] =
     "(5, 6, 11, 24, 25, 27, 68); 130 after a break; 2 for a bad command line;\n"
     "128 plus the signal's number after SIGTERM or SIGHUP.\n";
 
+namespace {
+
+const option kLongOptions[] = {
+    {"printer", required_argument, nullptr, 'p'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// '+': stop at the first operand instead of reordering argv; ':': a missing
+// argument comes back as ':', told apart from an unknown option.
+const char kShortOptions[] = "+:p:qhV";
+
+const char kMissingTarget[] = "option --printer needs a TARGET";
+
+const char* long_name(int short_name) {
+  for (const option& o : kLongOptions)
+    if (o.val == short_name) return o.name;
+  return nullptr;
+}
+
+// getopt_long has refused argv[optind - 1] (or a letter in it).
+UsageError refusal(const char* const* argv) {
+  const char* arg = argv[optind - 1];
+  if (optopt == 0) return {"unknown option '" + std::string(arg, std::strcspn(arg, "=")) + "'"};
+  // A short option cannot be refused but for being unknown, so a known
+  // letter means that its long form was given an argument.
+  if (const char* name = long_name(optopt))
+    return {"option --" + std::string(name) + " takes no argument"};
+  return {"unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"};
+}
+
+}  // namespace
+
 Command parse_options(int argc, const char* const* argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") return ShowHelp{};
-    if (arg == "--version") return ShowVersion{};
-    if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--printer") {
-      if (i + 1 == argc) return UsageError{"option --printer needs a TARGET"};
-      options.printer = argv[++i];
-    } else if (arg.starts_with("--printer=")) {
-      options.printer = std::string(arg.substr(10));
-    } else {
-      return UsageError{"unknown option '" + std::string(arg) + "'"};
+  optind = 0;  // starts glibc's getopt afresh, so that every call parses its own argv
+  opterr = 0;  // the refusals are ours
+  // With '+' getopt_long does not reorder argv, so the cast writes nothing.
+  char* const* args = const_cast<char* const*>(argv);
+  int c;
+  while ((c = getopt_long(argc, args, kShortOptions, kLongOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'p':
+        options.printer = optarg;
+        break;
+      case 'q':
+        options.quiet = true;
+        break;
+      case 'h':
+        return ShowHelp{};
+      case 'V':
+        return ShowVersion{};
+      case ':':
+        return UsageError{kMissingTarget};
+      default:
+        return refusal(argv);
     }
   }
-  if (options.printer && options.printer->empty())
-    return UsageError{"option --printer needs a TARGET"};
+  if (optind < argc) return UsageError{"unexpected argument '" + std::string(argv[optind]) + "'"};
+  if (options.printer && options.printer->empty()) return UsageError{kMissingTarget};
   return options;
 }
 

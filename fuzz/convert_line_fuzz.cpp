@@ -13,6 +13,7 @@
 
 #include "arith/run_error.h"
 #include "console/line_input.h"
+#include "console/number/blank.h"
 #include "console/number/parse.h"
 #include "fuzz/require.h"
 
@@ -21,12 +22,9 @@ namespace {
 using console::Conversion;
 using console::FieldKind;
 using console::FieldValue;
+using console::is_blank;
 using fuzzing::require;
 using Outcome = Conversion::Outcome;
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
 
 std::size_t skip_blanks(std::string_view line, std::size_t pos) {
   while (pos < line.size() && is_blank(line[pos])) ++pos;

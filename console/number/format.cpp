@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "arith/rounding.h"
 #include "arith/run_error.h"
 #include "console/number/pow10_tables.h"
 
@@ -13,15 +14,10 @@ namespace {
 uint32_t scaled_integer(uint32_t m, int e, const pow10::ScaleRow& row) {
   const uint64_t high = row.p >> 8;
   const uint64_t low = row.p & 0xFF;
-  const uint64_t product = high * m;
-  uint64_t r = product >> 16;
-  if (product & 0xFFFF) r |= 1;
+  uint64_t r = arith::shift_right_sticky(high * m, 16);
   r += (low * (m >> 16)) >> 8;
-  const uint64_t x = r << ((e + row.t) % 8);
-  uint32_t n = static_cast<uint32_t>(x >> 8);
-  const uint32_t guard = x & 0xFF;
-  if (guard > 128 || (guard == 128 && (n & 1))) ++n;
-  return n;
+  const uint64_t x = r << pow10::first_stage_shift(e);
+  return static_cast<uint32_t>(arith::round_shift_nearest_even(x, 8));
 }
 
 // For d below 10^7, without branches.
@@ -99,11 +95,15 @@ std::string format_number(arith::Single v) {
 }
 
 int round_to_integer(arith::Single v) {
+  using arith::Single;
+  // Magnitudes from 2^k to just below 2^(k + 1) have the exponent byte
+  // k + kExponentBias - 23.
+  constexpr int kHalfExponent = Single::kExponentBias - 24;  // 1/2 up to 1
+  constexpr int kTopExponent = Single::kExponentBias - 8;    // 2^15 up to 2^16
   const int e = v.exponent();
-  if (v.is_zero() || e < 128) return 0;  // below 1/2
-  // Every magnitude from 2^16 on is out of range.
-  if (e > 144) rlcalc::raise_error(rlcalc::kOverflow);
-  const int fraction_bits = 152 - e;
+  if (v.is_zero() || e < kHalfExponent) return 0;
+  if (e > kTopExponent) rlcalc::raise_error(rlcalc::kOverflow);
+  const int fraction_bits = Single::kExponentBias - e;
   const int32_t magnitude =
       static_cast<int32_t>((v.significand() + (1u << (fraction_bits - 1))) >> fraction_bits);
   const int32_t result = v.negative() ? -magnitude : magnitude;

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "arith/rounding.h"
 #include "arith/run_error.h"
+#include "console/number/blank.h"
 #include "console/number/pow10_tables.h"
 
 namespace console {
@@ -20,10 +22,6 @@ constexpr int kMaxWrittenExponent = 32767;
 
 [[noreturn]] void overflow() {
   rlcalc::raise_error(rlcalc::kOverflow);
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
 }
 
 bool is_digit(char c) {
@@ -181,7 +179,8 @@ Single scale_short(Single v, int64_t e) {
   if (e > 0) return v * p;
   // Such entries stand for 10^n * 2^-128; V is scaled to match.
   if (n > pow10::kMaxUnscaledPow10)
-    v = Single::from_parts(v.negative(), v.significand(), static_cast<uint8_t>(v.exponent() - 128));
+    v = Single::from_parts(v.negative(), v.significand(),
+                           static_cast<uint8_t>(v.exponent() - pow10::kHighEntryScale));
   return v / p;
 }
 
@@ -201,10 +200,7 @@ Extended round_to_56_bits(uint128 x, int exponent2, bool sticky) {
   const int width = bit_width(x);
   if (width <= 56) return {static_cast<uint64_t>(x) << (56 - width), exponent2 - (56 - width)};
   const int shift = width - 56;
-  uint64_t significand = static_cast<uint64_t>(x >> shift);
-  const uint128 dropped = x & ((uint128{1} << shift) - 1);
-  const uint128 half = uint128{1} << (shift - 1);
-  if (dropped > half || (dropped == half && (sticky || (significand & 1)))) ++significand;
+  uint64_t significand = static_cast<uint64_t>(arith::round_shift_nearest_even(x, shift, sticky));
   exponent2 += shift;
   if (significand >> 56) {
     significand >>= 1;

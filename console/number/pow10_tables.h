@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "arith/rounding.h"
+#include "arith/single.h"
+
 namespace console::pow10 {
 
 namespace detail {
@@ -132,22 +135,35 @@ constexpr const ScaleRow& scale_row(int k) {
   return kScaleRows[k - kMinScale];
 }
 
-// For each exponent byte e, the smallest k with 2^(e - 129) * 10^k >= 2^24,
-// that is 10^k >= 2^(153 - e), which holds exactly when t(k) >= 154 - e.
+// For each exponent byte e, the smallest k with |v| * 10^k >= 2^24 for every
+// |v| >= 2^(e - kExponentBias + 23), that is 10^k >= 2^(kExponentBias + 1 - e),
+// which holds exactly when t(k) >= kExponentBias + 2 - e.
 inline constexpr std::array<int8_t, 256> kDecimalScale = [] {
   std::array<int8_t, 256> scale{};
   for (int e = 1; e <= 255; ++e) {
     int k = kMaxScale;
-    while (k > kMinScale && scale_row(k - 1).t >= 154 - e) --k;
+    while (k > kMinScale && scale_row(k - 1).t >= arith::Single::kExponentBias + 2 - e) --k;
     scale[e] = static_cast<int8_t>(k);
   }
   return scale;
 }();
 
+// R, the top 32 bits of the 56-bit M * P(k), times 2^(shift - 8) is
+// |v| * 10^k: shifted left by this much, R holds N over a guard byte.
+constexpr int first_stage_shift(int e) {
+  return e + scale_row(kDecimalScale[e]).t - arith::Single::kExponentBias;
+}
+
+static_assert([] {
+  for (int e = 1; e <= 255; ++e)
+    if (first_stage_shift(e) < 0 || first_stage_shift(e) >= 8) return false;
+  return true;
+}());
+
 // Conversion entries: 10^n ~ significand * 2^exponent2, the significand of
 // 56 bits rounded to nearest (ties to even), and the same entry rounded on to
 // 24 bits as the fields of a Single. From n = 39 on the Single stands for
-// 10^n * 2^-128, which keeps it inside the Single's range.
+// 10^n * 2^-kHighEntryScale, which keeps it inside the Single's range.
 struct Pow10Entry {
   uint64_t significand;  // 2^55 <= significand < 2^56
   int exponent2;
@@ -158,25 +174,27 @@ struct Pow10Entry {
 inline constexpr int kMaxPow10 = 55;
 inline constexpr int kMaxUnscaledPow10 = 38;
 
+// Entries above 10^38 stand for 10^n * 2^-kHighEntryScale.
+inline constexpr int kHighEntryScale = 128;
+
 constexpr Pow10Entry make_pow10_entry(int n) {
   const detail::Wide x = detail::Wide::power_of_ten(n);
   const int b = x.bit_length();
-  uint64_t sig = x.leading_bits(56);
+  // The leading 56 bits and the first dropped one, and whether any further down is set.
+  uint64_t sig = arith::round_shift_nearest_even(x.leading_bits(57), 1, x.any_bit_below(b - 57));
   int exp2 = b - 56;
-  if (b > 56 && x.bit(b - 57) && (x.any_bit_below(b - 57) || (sig & 1))) ++sig;
   if (sig >> 56) {
     sig >>= 1;
     ++exp2;
   }
-  uint64_t short_sig = sig >> 32;
-  const uint64_t dropped = sig & 0xFFFFFFFFu;
-  if (dropped > 0x80000000u || (dropped == 0x80000000u && (short_sig & 1))) ++short_sig;
+  uint64_t short_sig = arith::round_shift_nearest_even(sig, 32);
   int short_exp2 = exp2 + 32;
   if (short_sig >> 24) {
     short_sig >>= 1;
     ++short_exp2;
   }
-  const int byte = short_exp2 + 152 - (n > kMaxUnscaledPow10 ? 128 : 0);
+  const int byte =
+      short_exp2 + arith::Single::kExponentBias - (n > kMaxUnscaledPow10 ? kHighEntryScale : 0);
   return {sig, exp2, static_cast<uint32_t>(short_sig), static_cast<uint8_t>(byte)};
 }
 

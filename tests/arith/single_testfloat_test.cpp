@@ -15,8 +15,8 @@
 
 #include "arith/run_error.h"
 #include "arith/single.h"
-#include "print_single.h"
-#include "support/arith_ops.h"
+#include "support/single_ops.h"
+#include "support/single_values.h"
 
 namespace {
 

@@ -2,24 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <ostream>
+#include <string>
 
-#include "arith/print_single.h"
 #include "arith/run_error.h"
 #include "calculator/state.h"
+#include "support/single_values.h"
 
 namespace {
 
+using arith::num;
 using arith::Single;
 using calculator::CircuitTrace;
 using calculator::State;
-
-// The Single nearest a typed decimal, through the compiler's binary32 rounding.
-Single dec(float f) {
-  return f == 0 ? Single() : Single::from_binary32(std::bit_cast<uint32_t>(f));
-}
 
 struct Inputs {
   float voltage;
@@ -28,12 +26,47 @@ struct Inputs {
   float power_factor;
 };
 
+void PrintTo(const Inputs& in, std::ostream* os) {
+  *os << in.voltage << " V, " << in.current << " A, " << in.frequency << " Hz, pf "
+      << in.power_factor;
+}
+
+// The inputs as a test name, "120V_10A_60Hz_pf0p8": "m" for a minus, "p" for
+// the point.
+std::string label(const Inputs& in) {
+  std::string name;
+  const auto add = [&name](float v, const char* unit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    for (const char* p = text; *p != '\0'; ++p) {
+      if (*p == '-') {
+        name += 'm';
+      } else if (*p == '.') {
+        name += 'p';
+      } else if (*p != '+') {
+        name += *p;
+      }
+    }
+    name += unit;
+  };
+  add(in.voltage, "V_");
+  add(in.current, "A_");
+  add(in.frequency, "Hz_pf");
+  add(in.power_factor, "");
+  return name;
+}
+
+template <class Case>
+std::string case_label(const testing::TestParamInfo<Case>& info) {
+  return label(info.param.in);
+}
+
 State with_inputs(const Inputs& in) {
   State s;
-  s.voltage = dec(in.voltage);
-  s.current = dec(in.current);
-  s.frequency = dec(in.frequency);
-  s.power_factor = dec(in.power_factor);
+  s.voltage = num(in.voltage);
+  s.current = num(in.current);
+  s.frequency = num(in.frequency);
+  s.power_factor = num(in.power_factor);
   return s;
 }
 
@@ -55,6 +88,10 @@ struct WorkedExample {
   uint32_t power_hundreds;
   uint32_t power_watts;
 };
+
+void PrintTo(const WorkedExample& w, std::ostream* os) {
+  PrintTo(w.in, os);
+}
 
 class ComputeWorkedExample : public testing::TestWithParam<WorkedExample> {};
 
@@ -125,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Circuit, ComputeWorkedExample,
                                            0x40C80000,
                                            0x43F45FFF,
                                            0x473EEAFF,
-                                           0x43F45EB8}));
+                                           0x43F45EB8}),
+                         case_label<WorkedExample>);
 
 // Expected results as the decimals that identify them; unset ones aren't checked.
 // After an error, the variables of the steps before it hold their new values
@@ -143,8 +181,7 @@ struct FurtherCase {
 };
 
 void PrintTo(const FurtherCase& c, std::ostream* os) {
-  *os << c.in.voltage << " V, " << c.in.current << " A, " << c.in.frequency << " Hz, pf "
-      << c.in.power_factor;
+  PrintTo(c.in, os);
 }
 
 class ComputeFurtherCase : public testing::TestWithParam<FurtherCase> {};
@@ -174,7 +211,7 @@ TEST_P(ComputeFurtherCase, Results) {
   };
   for (const auto& row : rows) {
     if (row.want) {
-      EXPECT_EQ(row.got, dec(*row.want)) << row.name;
+      EXPECT_EQ(row.got, num(*row.want)) << row.name;
     }
   }
 }
@@ -263,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         FurtherCase{.in = {1e20f, 1.4e19f, 60, 0.8f},
                     .inductance_millihenrys = 11.35f,
                     .power_watts = 0,
-                    .error = kOverflow}));
+                    .error = kOverflow}),
+    case_label<FurtherCase>);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "e2e/program.h"
+#include "frame/options.h"
 
 namespace e2e {
 namespace {
@@ -156,7 +157,9 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, testing::HasSubstr("--printer TARGET"));
   EXPECT_THAT(help.out, testing::HasSubstr("Exit status"));
-  EXPECT_EQ(run_program({"--version"}, "").out, "rlcalc 1.2\n");
+  const Outcome version = run_program({"-V"}, "");
+  EXPECT_EQ(version.out, frame::kVersionText);
+  EXPECT_THAT(version.out, testing::MatchesRegex("rlcalc [0-9]+\\.[0-9]+(\\+g[0-9a-f]+)?\n"));
 }
 
 }  // namespace

@@ -1,38 +1,20 @@
 #pragma once
 // Helpers shared by the console tests.
 
-#include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "arith/run_error.h"
-#include "arith/single.h"
 #include "console/devices.h"
 #include "console/screen.h"
+#include "support/single_values.h"
 
 namespace console {
 
-// The Single of a binary32 value, which must be one.
-inline arith::Single num(float v) {
-  return arith::Single::from_binary32(std::bit_cast<uint32_t>(v));
-}
-
-// strtof rounds correctly, so this is the Single nearest to the decimal.
-inline arith::Single nearest(const char* decimal) {
-  return arith::Single::from_binary32(std::bit_cast<uint32_t>(std::strtof(decimal, nullptr)));
-}
-
-// The code of the run-time error f raises, or 0 when it raises none.
-template <class F>
-int error_of(F&& f) {
-  try {
-    f();
-  } catch (const rlcalc::RunError& e) {
-    return e.code();
-  }
-  return 0;
-}
+// The console's tests name Singles the same way.
+using arith::error_of;
+using arith::nearest;
+using arith::num;
+using arith::random_single;
 
 // A screen row's codes as text, trailing blanks cut.
 inline std::string row_text(const Screen& screen, int row) {

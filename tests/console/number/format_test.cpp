@@ -189,12 +189,6 @@ std::optional<int> point_place(std::string_view text, bool negative) {
   return power + 1;
 }
 
-Single random_single(std::mt19937_64& rng) {
-  const uint64_t r = rng();
-  return Single::from_parts(r & 1, static_cast<uint32_t>((r >> 1) & 0x7FFFFF) | 0x800000,
-                            static_cast<uint8_t>(1 + (r >> 24) % 255));
-}
-
 // The text stays within six tenths of a unit of its seventh digit: half a
 // unit from the second rounding, at most a tenth from the first.
 TEST(FormatNumber, KeepsTheFormatForRandomValues) {

@@ -245,14 +245,6 @@ TEST(PowersOfTenForConversion, AreRoundedToNearest) {
   }
 }
 
-Single random_single(std::mt19937_64& rng, int min_exponent, int max_exponent) {
-  const uint64_t r = rng();
-  const int span = max_exponent - min_exponent + 1;
-  return Single::from_parts(
-      r & 1, static_cast<uint32_t>((r >> 1) & 0x7FFFFF) | 0x800000,
-      static_cast<uint8_t>(min_exponent + static_cast<int>((r >> 24) % span)));
-}
-
 // Nine significant digits lie so close to a Single that no rounding step of
 // the long stage can move the result off it; seventeen digits reach the
 // deepest entries of the power table (down to 10^-55).
@@ -260,7 +252,7 @@ TEST(ParseNumber, ReadsNineAndSeventeenDigitsBackExactly) {
   std::mt19937_64 rng(7);
   char text[40];
   for (int i = 0; i < 200'000; ++i) {
-    const Single v = random_single(rng, 1, 255);
+    const Single v = random_single(rng);
     for (const char* format : {"%.8E", "%.16E"}) {
       std::snprintf(text, sizeof text, format, v.to_double());
       ASSERT_EQ(parse_number(text, 0).value, v) << text;

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic operations by name, on Single, float or double alike, so the
-// arithmetic tests can hold an operation in a table.
+// arithmetic tests can hold an operation in a table and name it.
 
 #include <cmath>
 #include <ostream>
