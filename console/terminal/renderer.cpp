@@ -13,7 +13,8 @@
 namespace console::terminal {
 namespace {
 
-constexpr int kChangesUnderTheCursor = 16;
+// Up to this many changed cells are drawn with the cursor left in view.
+constexpr int kMostChangesWithCursorShown = 16;
 
 attr_t style_attributes(const CellStyle& style) {
   return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL);
@@ -94,7 +95,7 @@ void Renderer::draw(bool full) {
   const int y = first_line + screen_.cursor().row - 1;
   const int x = left + screen_.cursor().column - 1;
   const bool visible = shape != CursorShape::kHidden && y >= 0 && y < LINES && x >= 0 && x < COLS;
-  if (!visible || full || changed > kChangesUnderTheCursor) curs_set(0);
+  if (!visible || full || changed > kMostChangesWithCursorShown) curs_set(0);
   if (visible) wmove(stdscr, y, x);
   wnoutrefresh(stdscr);
   doupdate();
