@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -81,6 +82,22 @@ TEST(Signals, AnInterruptFromOutsideIsABreak) {
                                       SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGINT});
   EXPECT_EQ(outcome.status, 130);
   EXPECT_THAT(outcome.out, testing::EndsWith("ENTER AC RMS VOLTAGE? 12\n*Break*\n"));
+}
+
+// Waiting for a printer that takes nothing (a FIFO nobody reads), the program
+// ends on SIGTERM at once, through the same end, instead of after the
+// printer's time-out with its error report.
+TEST(Signals, TerminationCutsAPrinterWaitShort) {
+  char folder[] = "/tmp/rlcalc-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Outcome outcome = run_program({"--printer", fifo}, "\n120\n10\n60\n.8\nY\nN\n",
+                                      SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGTERM});
+  std::remove(fifo.c_str());
+  rmdir(folder);
+  EXPECT_EQ(outcome.status, 128 + SIGTERM);
+  EXPECT_THAT(outcome.out, testing::EndsWith("WOULD YOU LIKE A PRINTOUT (Y OR N)? Y\n"));
 }
 
 class Report : public testing::Test {
