@@ -7,7 +7,7 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: all run test bench clean configure test-sanitize fuzz exhaustive
+.PHONY: all run test bench clean configure test-sanitize fuzz exhaustive web web-test web-bench
 
 all: configure
 	cmake --build $(BUILD)
@@ -44,6 +44,20 @@ fuzz:
 exhaustive:
 	$(MAKE) BUILD=build-exhaustive BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_EXHAUSTIVE=ON -DRLCALC_TESTS=OFF" all
 	./build-exhaustive/fuzz/exhaustive_format
+
+# The browser edition: one self-contained page, build-web/rlcalc.html.
+# Emscripten's own tools need Debian's node modules whichever node runs them.
+web:
+	tools/deps web
+	emcmake cmake -S . -B build-web -G Ninja -DRLCALC_WEB=ON -DCMAKE_BUILD_TYPE=Release -DRLCALC_WERROR=$(WERROR) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build-web
+
+# The page in headless Chromium, served from 127.0.0.1 and opened as file://.
+web-test: web
+	node --test tests/web/*.test.mjs
+
+web-bench: web
+	node bench/web_bench.mjs build-web/rlcalc.html
 
 .PHONY: install package package-check
 

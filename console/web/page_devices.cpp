@@ -1,0 +1,119 @@
+#include "console/web/page_devices.h"
+
+#include <emscripten.h>
+
+#include "console/colours.h"
+#include "console/cp437.h"
+#include "console/web/page_keys.h"
+
+// The page's side of each call is in web/rlcalc.js, as the object rlcalcPage.
+
+EM_ASYNC_JS(int, page_next_key, (char* key, int size), {
+  const event = await rlcalcPage.nextKey();
+  stringToUTF8(event.key, key, size);
+  return event.modifiers;
+});
+
+EM_ASYNC_JS(void, page_end_run, (int end, int status), {
+  await rlcalcPage.endRun([ "orderly", "error", "break" ][end], status);
+});
+
+EM_JS(void, page_show,
+      (const uint32_t* cells, int count, int width, int row, int column, int cursor, int border), {
+        rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), width, row, column,
+                        cursor, border);
+      });
+
+EM_JS(void, page_palette, (const uint32_t* rgb),
+      { rlcalcPage.palette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16)); });
+
+EM_JS(void, page_tone, (int hertz, int milliseconds), { rlcalcPage.tone(hertz, milliseconds); });
+
+EM_JS(void, page_report, (const uint8_t* bytes, int size),
+      { rlcalcPage.report(HEAPU8.slice(bytes, bytes + size)); });
+
+EM_JS(int, page_columns_js, (), { return rlcalcPage.columns(); });
+
+namespace console::web {
+namespace {
+
+enum PageCursor { kNoCursor = 0, kUnderlineCursor = 1, kBlockCursor = 2 };
+
+}  // namespace
+
+std::optional<Key> PageKeyboard::read_key() {
+  while (true) {
+    char key[64];
+    const unsigned modifiers = static_cast<unsigned>(page_next_key(key, sizeof key));
+    if (const std::optional<Key> k = page_key(key, modifiers)) return k;
+  }
+}
+
+void PageSpeaker::sound(Sound sound) {
+  switch (sound) {
+    case Sound::kBell:
+      page_tone(800, 220);
+      break;
+    case Sound::kRefusal:
+      page_tone(1000, 55);
+      page_tone(500, 55);
+      break;
+  }
+}
+
+uint8_t PagePrinter::send(uint8_t byte) {
+  job_ += static_cast<char>(byte);
+  return 0;
+}
+
+void PagePrinter::finish_job() {
+  if (job_.empty()) return;
+  page_report(reinterpret_cast<const uint8_t*>(job_.data()), static_cast<int>(job_.size()));
+  job_.clear();
+}
+
+PageDisplay::PageDisplay(const Screen& screen, PagePrinter& printer)
+    : screen_(screen), printer_(printer), cells_(Screen::kRows * screen.width()) {
+  for (int code = 0; code < 256; ++code) glyphs_[code] = cp437_glyph(static_cast<uint8_t>(code));
+  std::array<uint32_t, 16> palette;
+  for (int c = 0; c < 16; ++c) {
+    const Rgb rgb = cga_rgb(c);
+    palette[c] = static_cast<uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
+  }
+  page_palette(palette.data());
+}
+
+void PageDisplay::refresh() {
+  show();
+  printer_.finish_job();
+}
+
+void PageDisplay::hand_back() {
+  refresh();
+}
+
+void PageDisplay::show() {
+  const int width = screen_.width();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const std::span<const Cell> cells = screen_.row(row);
+    for (int column = 0; column < width; ++column)
+      cells_[(row - 1) * width + column] =
+          glyphs_[cells[column].code] << 8 | cells[column].attribute;
+  }
+  const CursorShape shape = screen_.cursor_shape();
+  const int cursor = shape == CursorShape::kUnderline ? kUnderlineCursor
+                     : shape == CursorShape::kBlock   ? kBlockCursor
+                                                      : kNoCursor;
+  page_show(cells_.data(), static_cast<int>(cells_.size()), width, screen_.cursor().row,
+            screen_.cursor().column, cursor, screen_.border() & 15);
+}
+
+int page_columns() {
+  return page_columns_js() == 40 ? 40 : 80;
+}
+
+void end_run(End end, int status) {
+  page_end_run(static_cast<int>(end), status);
+}
+
+}  // namespace console::web

@@ -1,0 +1,101 @@
+#include "console/web/page_keys.h"
+
+#include <array>
+#include <utility>
+
+#include "console/cp437.h"
+
+namespace console::web {
+namespace {
+
+constexpr uint8_t kBreak = 3;
+
+// The one code point of `text`, or nullopt when it holds none or several.
+std::optional<char32_t> single_code_point(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (text.size() != length) return std::nullopt;
+  if (length == 1) return lead;
+  char32_t c = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
+  return c;
+}
+
+// Ctrl with a character: the letters and @ [ \ ] ^ _ give their control
+// codes, as on a terminal, where Ctrl-2, Ctrl-6 and Ctrl-minus type NUL, RS
+// and US too. Anything else with Ctrl is refused.
+Key control_key(char32_t c) {
+  if (c >= 'a' && c <= 'z') return Key::character(static_cast<uint8_t>(c - 'a' + 1));
+  if (c >= '@' && c <= '_') return Key::character(static_cast<uint8_t>(c & 0x1F));
+  if (c == '2' || c == ' ') return Key::character(0);
+  if (c == '6') return Key::character(30);
+  if (c == '-') return Key::character(31);
+  return Key::extended_key(ExtendedKey::kOther);
+}
+
+Key character_key(char32_t c, unsigned modifiers) {
+  const bool ctrl = modifiers & kCtrl, alt = modifiers & kAlt;
+  // Ctrl and Alt together are AltGr on many keyboards: the character counts.
+  if (ctrl && !alt) return control_key(c);
+  if (alt && !ctrl) return Key::extended_key(ExtendedKey::kOther);
+  if (const auto code = cp437_code(c)) return Key::character(*code);
+  return Key::extended_key(ExtendedKey::kOther);
+}
+
+struct NamedKey {
+  std::string_view name;
+  Key plain;
+  Key with_ctrl;
+};
+
+constexpr Key ext(ExtendedKey k) {
+  return Key::extended_key(k);
+}
+constexpr Key chr(uint8_t c) {
+  return Key::character(c);
+}
+
+using enum ExtendedKey;
+constexpr std::array<NamedKey, 15> kNamedKeys = {{
+    {"Enter", chr(13), chr(13)},
+    {"Backspace", chr(8), chr(127)},
+    {"Tab", chr(9), ext(kOther)},
+    {"Escape", chr(27), ext(kOther)},
+    {"ArrowLeft", ext(kLeft), ext(kCtrlLeft)},
+    {"ArrowRight", ext(kRight), ext(kCtrlRight)},
+    {"ArrowUp", ext(kUp), ext(kOther)},
+    {"ArrowDown", ext(kDown), ext(kOther)},
+    {"Home", ext(kHome), ext(kCtrlHome)},
+    {"End", ext(kEnd), ext(kCtrlEnd)},
+    {"Insert", ext(kIns), ext(kOther)},
+    {"Delete", ext(kDel), ext(kOther)},
+    {"PageDown", ext(kOther), ext(kCtrlPgDn)},
+    {"Pause", chr(kBreak), chr(kBreak)},
+    {"Cancel", chr(kBreak), chr(kBreak)},  // Ctrl-Break on most keyboards
+}};
+
+// Keys that act only together with another, or compose a character later.
+constexpr std::array<std::string_view, 12> kNoKeys = {
+    "Shift",    "Control", "Alt",        "AltGraph", "Meta",    "OS",
+    "CapsLock", "NumLock", "ScrollLock", "Dead",     "Process", "Unidentified",
+};
+
+}  // namespace
+
+std::optional<Key> page_key(std::string_view key, unsigned modifiers) {
+  for (const std::string_view none : kNoKeys)
+    if (key == none) return std::nullopt;
+  if (const auto c = single_code_point(key)) return character_key(*c, modifiers);
+  for (const NamedKey& named : kNamedKeys) {
+    if (key != named.name) continue;
+    if (named.name == "Enter" && (modifiers & kAlt)) return ext(kAltEnter);
+    if (modifiers & kAlt) return ext(kOther);
+    return (modifiers & kCtrl) ? named.with_ctrl : named.plain;
+  }
+  // F-keys, PgUp, and every other key that types no character.
+  return ext(kOther);
+}
+
+}  // namespace console::web

@@ -1,0 +1,64 @@
+// Each report is one job the page offers as a download: the file holds
+// exactly the bytes the file printer writes.
+
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileUrl, fixture, launch, open, quit, serve, typeLines } from './browser.mjs';
+
+let browser;
+let server;
+before(async () => {
+  browser = await launch();
+  server = await serve();
+});
+after(async () => {
+  await quit(browser);
+  await server?.close();
+});
+
+async function download(page, number) {
+  const folder = mkdtempSync(join(tmpdir(), 'rlcalc-downloads-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click(`#report-list li:nth-child(${number}) a`);
+  const file = join(folder, `rlcalc-report-${number}.txt`);
+  for (let i = 0; i < 200 && !existsSync(file); ++i) await new Promise((done) => setTimeout(done, 25));
+  const bytes = readFileSync(file);
+  const names = readdirSync(folder);
+  rmSync(folder, { recursive: true, force: true });
+  await session.detach();
+  return { bytes, names };
+}
+
+for (const origin of ['http', 'file']) {
+  test(`two reports give two files, each the report byte for byte (${origin})`, async () => {
+    const page = await open(browser, origin === 'http' ? server.url : fileUrl());
+    await typeLines(page, ['', '120', '10', '60', '.8', 'Y']);
+    // The report is offered once it is complete, at the next question.
+    assert.equal(await page.$$eval('#report-list li', (items) => items.length), 1);
+    await typeLines(page, ['Y', '120', '10', '60', '.8', 'y', 'N']);
+    const items = await page.$$eval('#report-list li', (list) => list.map((li) => li.textContent));
+    assert.deepEqual(items, ['Report 1DownloadPrint', 'Report 2DownloadPrint']);
+    const report = fixture('worked_example.report');
+    for (const number of [1, 2]) {
+      const { bytes, names } = await download(page, number);
+      assert.deepEqual(names, [`rlcalc-report-${number}.txt`]);
+      assert.ok(bytes.equals(report), `report ${number} equals the fixture`);
+    }
+    await page.close();
+  });
+}
+
+test('Print shows the report in the print view and calls print', async () => {
+  const page = await open(browser, server.url);
+  await typeLines(page, ['', '120', '10', '60', '.8', 'Y']);
+  await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+  await page.click('#report-list li button');
+  const text = await page.$eval('#print-view pre', (pre) => pre.textContent);
+  assert.equal(text, fixture('worked_example.report').toString('latin1').replace(/\r\n/g, '\n'));
+  assert.equal(await page.evaluate(() => window.printed), true);
+  await page.close();
+});

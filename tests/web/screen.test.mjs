@@ -1,0 +1,143 @@
+// What the page shows: colours and layout in a screenshot's pixels, the
+// cursor after each prompt, 40 columns in a narrow window, and Run again.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { cursor, ending, launch, open, quit, screenRows, serve, settle, typeLines } from './browser.mjs';
+
+let browser;
+let server;
+before(async () => {
+  browser = await launch();
+  server = await serve();
+});
+after(async () => {
+  await quit(browser);
+  await server?.close();
+});
+
+// The screenshot's pixels as RGB hex strings, read back in the page.
+async function pixels(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const rgba = context.getImageData(0, 0, image.width, image.height).data;
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const width = document.querySelector('#screen > .row').textContent.length;
+    return {
+      width: image.width,
+      cell: { left: frame.left, top: frame.top, width: frame.width / width, height: frame.height / 25 },
+      hex: Array.from({ length: image.width * image.height }, (_, i) =>
+        ((rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2]).toString(16).padStart(6, '0').toUpperCase()),
+    };
+  }, png);
+}
+
+// The colours inside screen cell (row, column), counted from 1.
+function cellColours(shot, row, column) {
+  const { left, top, width, height } = shot.cell;
+  const colours = new Set();
+  for (let y = Math.ceil(top + (row - 1) * height); y < Math.floor(top + row * height); ++y)
+    for (let x = Math.ceil(left + (column - 1) * width); x < Math.floor(left + column * width); ++x)
+      colours.add(shot.hex[y * shot.width + x]);
+  return colours;
+}
+
+test('the start screen is white on blue in a red border, the title box at column 18', async () => {
+  const page = await open(browser, server.url);
+  const shot = await pixels(page);
+  assert.equal(shot.hex[5 * shot.width + 5], 'AA0000');  // the page around the screen
+  assert.deepEqual(cellColours(shot, 2, 2), new Set(['0000AA']));
+  // The box's top row "+===...+" starts in column 18: column 17 is blank.
+  const rows = await screenRows(page);
+  assert.equal(rows[3].indexOf('+'), 17);
+  assert.deepEqual(cellColours(shot, 4, 17), new Set(['0000AA']));
+  assert.ok(cellColours(shot, 4, 18).has('FFFFFF'));
+  // Box glyphs and text are drawn in bright white, and nothing else is.
+  const title = new Set([...Array(47).keys()].flatMap((c) => [...cellColours(shot, 4, 18 + c)]));
+  assert.ok(title.has('FFFFFF') && title.has('0000AA'));
+  await page.close();
+});
+
+test('block glyphs join without gaps, across cells and rows', async () => {
+  const page = await open(browser, server.url);
+  await typeLines(page, ['']);
+  // 100 full blocks from column 23: they fill the rest of the row and wrap.
+  await page.evaluate(() => {
+    for (let i = 0; i < 100; ++i) document.dispatchEvent(new KeyboardEvent('keydown', { key: '\u2588' }));
+  });
+  await settle(page);
+  const { row } = await cursor(page);
+  const shot = await pixels(page);
+  const { left, top, width, height } = shot.cell;
+  const seen = new Set();
+  for (let y = Math.ceil(top + (row - 2) * height); y < Math.floor(top + row * height); ++y)
+    for (let x = Math.ceil(left + 22 * width); x < Math.floor(left + 42 * width); ++x) seen.add(shot.hex[y * shot.width + x]);
+  assert.deepEqual(seen, new Set(['FFFFFF']));
+  await page.close();
+});
+
+test('the cursor stands just after each prompt, an underline', async () => {
+  const page = await open(browser, server.url);
+  const prompts = ['PRESS ANY KEY TO CONTINUE? ', 'ENTER AC RMS VOLTAGE? ', 'ENTER AC RMS CURRENT? ',
+    'ENTER OPERATING FREQUENCY IN HERTZ? ', 'ENTER DESIRED POWER FACTOR (<=1)? '];
+  const answers = ['', '120', '10', '60'];
+  for (const [i, prompt] of prompts.entries()) {
+    const at = await cursor(page);
+    const rows = await screenRows(page);
+    assert.equal(`${rows[at.row - 1]} `, prompt);
+    assert.equal(at.column, prompt.length + 1);
+    assert.equal(at.shape, 'underline');
+    // The cursor's box covers that cell.
+    const box = await page.$eval('#cursor', (c) => c.getBoundingClientRect().toJSON());
+    const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+    assert.ok(Math.abs(box.left - (frame.left + (frame.width / 80) * prompt.length)) < 1.5);
+    if (i < answers.length) await typeLines(page, [answers[i]]);
+  }
+  await page.close();
+});
+
+test('a narrow window starts with 40 columns', async () => {
+  const page = await open(browser, server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
+  const widths = await page.$$eval('#screen > .row', (rows) => rows.map((row) => row.textContent.length));
+  assert.deepEqual(widths, Array(25).fill(40));
+  const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+  assert.ok(frame.width <= 400);
+  // The 47-character title rows do not fit after the tab: each starts a row
+  // and wraps onto the next.
+  const rows = await screenRows(page);
+  assert.ok(rows.includes(`+${'='.repeat(39)}`) && rows.includes('======+'));
+  assert.ok(rows.includes('PRESS ANY KEY TO CONTINUE?'));
+  await page.close();
+});
+
+test('Run again starts a fresh run without reloading', async () => {
+  const page = await open(browser, server.url);
+  const start = await screenRows(page);
+  await typeLines(page, ['', '120', '10', '60', '.8', 'N', 'N']);
+  assert.equal((await ending(page)).status, 0);
+  await page.evaluate(() => { window.notReloaded = true; });
+  await page.click('#run-again');
+  await settle(page);
+  assert.equal(await ending(page), null);
+  assert.deepEqual(await screenRows(page), start);
+  assert.equal(await page.evaluate(() => window.notReloaded), true);
+  // And the new run takes keys as the first did.
+  await typeLines(page, ['', '230']);
+  assert.ok((await screenRows(page)).includes('ENTER AC RMS VOLTAGE? 230'));
+  await page.close();
+});
+
+test('the mute switch is remembered between visits', async () => {
+  const page = await open(browser, server.url);
+  assert.equal(await page.$eval('#mute', (m) => m.checked), false);
+  await page.click('#mute');
+  await page.reload();
+  await settle(page);
+  assert.equal(await page.$eval('#mute', (m) => m.checked), true);
+  await page.click('#mute');
+  await page.close();
+});
