@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace console {
@@ -12,6 +13,19 @@ enum class Sound {
   kBell,     // 800 Hz for about 220 ms
   kRefusal,  // 1000 Hz for one clock tick (about 55 ms), then 500 Hz for one tick
 };
+
+struct Tone {
+  int hertz;
+  int milliseconds;
+};
+
+// The tones a sound is made of, in the order they play.
+inline std::span<const Tone> tones_of(Sound sound) {
+  static constexpr Tone kBell[] = {{800, 220}};
+  static constexpr Tone kRefusal[] = {{1000, 55}, {500, 55}};
+  if (sound == Sound::kBell) return kBell;
+  return kRefusal;
+}
 
 class Speaker {
  public:

@@ -1,5 +1,6 @@
 // rlcalc: sizes the resistor and inductor of an AC series circuit.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,9 +80,18 @@ int run(const frame::Options& options) {
   return status;
 }
 
+// A closed standard descriptor would go to the next file opened, the
+// printer's for one, and the transcript or the diagnostics with it.
+void open_closed_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+      open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   // A file-size limit is met as a failed write (out of paper on the printer),
   // not as the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
