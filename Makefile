@@ -27,6 +27,7 @@ test: all
 bench:
 	$(MAKE) BUILD=build-release BUILD_TYPE=Release CMAKE_ARGS="-DRLCALC_BENCH=ON -DRLCALC_TESTS=OFF" all
 	for b in build-release/bench/*_bench; do $$b || exit 1; done
+	for s in bench/*.sh; do bash $$s build-release/rlcalc || exit 1; done
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 # the fuzz corpora run once each as tests too.

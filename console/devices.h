@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace console {
@@ -12,6 +13,19 @@ enum class Sound {
   kBell,     // 800 Hz for about 220 ms
   kRefusal,  // 1000 Hz for one clock tick (about 55 ms), then 500 Hz for one tick
 };
+
+struct Tone {
+  int hertz;
+  int milliseconds;
+};
+
+// The tones a sound is made of, in the order they play.
+inline std::span<const Tone> tones_of(Sound sound) {
+  static constexpr Tone kBell[] = {{800, 220}};
+  static constexpr Tone kRefusal[] = {{1000, 55}, {500, 55}};
+  if (sound == Sound::kBell) return kBell;
+  return kRefusal;
+}
 
 class Speaker {
  public:
@@ -32,6 +46,10 @@ class Printer {
   virtual bool available() const = 0;
   // Hands one byte to the printer and returns the status bits of the outcome.
   virtual uint8_t send(uint8_t byte) = 0;
+  // Called before the program waits for a key: what was printed since the
+  // last wait is a complete report. Ends its print job and returns the status
+  // bits of the job's outcome; 0 when there was none or it went well.
+  virtual uint8_t end_job() { return 0; }
   // At the end of the program: closes the device, and returns a message for
   // stderr when it failed (empty otherwise).
   virtual std::string close() { return {}; }

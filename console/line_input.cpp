@@ -65,6 +65,7 @@ std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const 
     output_.print(prompt);
     output_.screen_char('?');
     output_.screen_char(' ');
+    output_.end_print_job();
     const std::string_view line = editor_.read_line();
     output_.screen_line_end();
     Conversion conversion = convert_line(line, kinds);

@@ -99,8 +99,17 @@ void Output::printer_put(uint8_t code) {
   }
 }
 
+void Output::end_print_job() {
+  raise_for_status(printer_.end_job());
+}
+
 void Output::printer_send(uint8_t code) {
-  const uint8_t status = printer_.send(code);
+  raise_for_status(printer_.send(code));
+}
+
+// A printer that failed while the program was being asked to end gave up for
+// that request: the end comes first.
+void Output::raise_for_status(uint8_t status) {
   if (status != 0) {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
   }

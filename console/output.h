@@ -35,6 +35,9 @@ class Output {
   void clear_screen();
   void set_colours(int f, int b, int d);
   void soft_keys_off();
+  // The program is about to wait for a key: the printer's job ends, and a
+  // failure found only now raises its error as a failing byte would.
+  void end_print_job();
 
   Screen& screen() { return screen_; }
   int printer_column() const { return printer_column_; }
@@ -47,6 +50,7 @@ class Output {
   void put(uint8_t code);
   void printer_put(uint8_t code);
   void printer_send(uint8_t code);
+  static void raise_for_status(uint8_t status);
   void check_printer() const;
 
   Screen& screen_;

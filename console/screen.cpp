@@ -11,17 +11,27 @@ Screen::Screen(int width, Speaker& speaker)
   clear();
 }
 
+// The text rows are a ring, so that a scroll moves no cells: row 1 is stored
+// at top_. The soft-key line keeps the last place.
+std::size_t Screen::row_start(int row) const {
+  int stored = row - 1;
+  if (row <= kTextRows) {
+    stored += top_;
+    if (stored >= kTextRows) stored -= kTextRows;
+  }
+  return static_cast<std::size_t>(stored * width_);
+}
+
 const Cell& Screen::cell(int row, int column) const {
-  return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
+  return cells_[row_start(row) + static_cast<std::size_t>(column - 1)];
 }
 
 std::span<const Cell> Screen::row(int row) const {
-  return std::span<const Cell>(cells_).subspan(static_cast<std::size_t>((row - 1) * width_),
-                                               static_cast<std::size_t>(width_));
+  return std::span<const Cell>(cells_).subspan(row_start(row), static_cast<std::size_t>(width_));
 }
 
 Cell& Screen::at(int row, int column) {
-  return cells_[static_cast<std::size_t>((row - 1) * width_ + (column - 1))];
+  return cells_[row_start(row) + static_cast<std::size_t>(column - 1)];
 }
 
 void Screen::move_cursor(Position p) {
@@ -83,16 +93,16 @@ void Screen::write_at(Position p, uint8_t code) {
 
 void Screen::scroll() {
   for (ScreenObserver* observer : observers_) observer->row_scrolling_off(*this);
-  const auto w = static_cast<std::ptrdiff_t>(width_);
-  std::copy(cells_.begin() + w, cells_.begin() + kTextRows * w, cells_.begin());
-  std::fill(cells_.begin() + (kTextRows - 1) * w, cells_.begin() + kTextRows * w,
-            Cell{' ', attribute_});
+  top_ = top_ + 1 == kTextRows ? 0 : top_ + 1;
+  const auto bottom = cells_.begin() + static_cast<std::ptrdiff_t>(row_start(kTextRows));
+  std::fill(bottom, bottom + width_, Cell{' ', attribute_});
   ++scroll_count_;
 }
 
 void Screen::clear() {
   for (ScreenObserver* observer : observers_) observer->clearing(*this);
   std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
+  top_ = 0;
   draw_soft_key_line();
   cursor_ = Position{1, 1};
 }

@@ -88,10 +88,12 @@ class Screen {
   void advance();
   void draw_soft_key_line();
   Cell& at(int row, int column);
+  std::size_t row_start(int row) const;
 
   int width_;
   Speaker& speaker_;
   std::vector<Cell> cells_;
+  int top_ = 0;  // where row 1 is stored
   Position cursor_;
   uint8_t attribute_ = 0x07;
   int foreground_ = 7;

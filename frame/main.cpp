@@ -1,9 +1,13 @@
 // rlcalc: sizes the resistor and inductor of an AC series circuit.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <variant>
 
@@ -18,9 +22,21 @@
 
 namespace {
 
+// Output that cannot be written ends the program with status 1, as for the
+// standard tools.
+int write_error(int error) {
+  std::fprintf(stderr, "rlcalc: write error: %s\n", std::strerror(error));
+  return 1;
+}
+
+int write_text(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) return write_error(errno);
+  return 0;
+}
+
 int run(const frame::Options& options) {
   const std::unique_ptr<console::Printer> printer =
-      console::make_printer(options.printer.value_or(console::default_printer_target()));
+      options.printer ? console::make_printer(*options.printer) : console::make_default_printer();
 
   std::unique_ptr<console::Terminal> terminal;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
@@ -41,15 +57,22 @@ int run(const frame::Options& options) {
   } else {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
     console::install_plain_signal_handlers();
-    console::PlainKeyboard keyboard;
-    console::SilentSpeaker speaker;
     std::unique_ptr<console::PlainDisplay> display;
+    console::PlainKeyboard keyboard([&] {
+      if (display) display->flush();
+    });
+    console::SilentSpeaker speaker;
     frame::Devices devices{keyboard, speaker, *printer, 80,
                            [&](console::Screen& screen) -> console::Display& {
-                             display = std::make_unique<console::PlainDisplay>(screen, stdout);
+                             display = std::make_unique<console::PlainDisplay>(
+                                 screen, stdout, [&] { return keyboard.answer_begun(); });
                              return *display;
                            }};
-    status = frame::run_session(devices);
+    try {
+      status = frame::run_session(devices);
+    } catch (const console::WriteFailed& failure) {
+      status = write_error(failure.error);
+    }
   }
   terminal.reset();
   if (const std::string failure = printer->close(); !failure.empty())
@@ -57,21 +80,27 @@ int run(const frame::Options& options) {
   return status;
 }
 
+// A closed standard descriptor would go to the next file opened, the
+// printer's for one, and the transcript or the diagnostics with it.
+void open_closed_standard_descriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+      open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
+  // A file-size limit is met as a failed write (out of paper on the printer),
+  // not as the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const frame::Command command = frame::parse_options(argc, argv);
   if (const auto* error = std::get_if<frame::UsageError>(&command)) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
     return 2;
   }
-  if (std::holds_alternative<frame::ShowHelp>(command)) {
-    std::fputs(frame::kHelpText, stdout);
-    return 0;
-  }
-  if (std::holds_alternative<frame::ShowVersion>(command)) {
-    std::fputs(frame::kVersionText, stdout);
-    return 0;
-  }
+  if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
+  if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
   return run(std::get<frame::Options>(command));
 }

@@ -34,13 +34,39 @@ int break_report(console::Output& out) {
   return kExitBreak;
 }
 
+// The printer as the dialogue uses it. A print job's failure shows only once
+// its report is complete, at the next key wait; it is reported at the calling
+// place of the last byte printed, not at the question asked by then.
+class PlaceKeepingPrinter : public console::Printer {
+ public:
+  PlaceKeepingPrinter(console::Printer& printer, uint16_t& place)
+      : printer_(printer), place_(place) {}
+
+  bool available() const override { return printer_.available(); }
+  uint8_t send(uint8_t byte) override {
+    printed_place_ = place_;
+    return printer_.send(byte);
+  }
+  uint8_t end_job() override {
+    const uint8_t status = printer_.end_job();
+    if (status != 0) place_ = printed_place_;
+    return status;
+  }
+
+ private:
+  console::Printer& printer_;
+  uint16_t& place_;
+  uint16_t printed_place_ = 0;
+};
+
 }  // namespace
 
 int run_session(Devices& devices) {
   calculator::State state;
   console::Screen screen(devices.screen_width, devices.speaker);
   console::Display& display = devices.attach_display(screen);
-  console::Output out(screen, devices.printer);
+  PlaceKeepingPrinter printer(devices.printer, state.place);
+  console::Output out(screen, printer);
   console::LineInput input(out, devices.keyboard, display, devices.speaker);
 
   int status = 0;

@@ -24,6 +24,11 @@ class MemoryPrinter : public Printer {
 
   bool available() const override { return available_; }
   uint8_t send(uint8_t byte) override;
+  // Every print job, once ended, gets this status.
+  void set_job_status(uint8_t status) { job_status_ = status; }
+  uint8_t end_job() override;
+  // The jobs ended so far; a job is the bytes sent since the last end_job().
+  int jobs() const { return jobs_; }
 
   // Every byte handed over, the ones whose status reported a failure included.
   const std::string& bytes() const { return bytes_; }
@@ -32,6 +37,9 @@ class MemoryPrinter : public Printer {
   bool available_;
   std::map<std::size_t, uint8_t> statuses_;
   std::string bytes_;
+  uint8_t job_status_ = 0;
+  bool job_open_ = false;
+  int jobs_ = 0;
 };
 
 class MemorySpeaker : public Speaker {

@@ -1,26 +1,67 @@
 #include "console/plain/plain_display.h"
 
 #include <algorithm>
-#include <string>
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "console/cp437.h"
 
 namespace console {
 namespace {
 
-bool is_blank(const Cell& cell) {
-  return cell.code == 0 || cell.code == ' ';
-}
+// A cell is blank when its code is 0 or a blank, which differ only in bit 5.
+constexpr uint8_t kNonBlankBits = 0xDF;
 
-std::span<const Cell> without_trailing_blanks(std::span<const Cell> row) {
-  const auto last = std::find_if_not(row.rbegin(), row.rend(), is_blank);
-  return row.first(static_cast<std::size_t>(row.rend() - last));
+// The row's length without its trailing blanks. Most rows end in many blanks,
+// so they are skipped four cells at a time.
+int trimmed_length(std::span<const Cell> cells) {
+  static_assert(sizeof(Cell) == 2 && offsetof(Cell, code) == 0);
+  constexpr uint64_t kCodeBits =
+      std::endian::native == std::endian::little ? 0x00DF00DF00DF00DFu : 0xDF00DF00DF00DF00u;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(cells.data());
+  std::size_t length = cells.size();
+  for (uint64_t four; length >= 4; length -= 4) {
+    std::memcpy(&four, bytes + 2 * (length - 4), sizeof four);
+    if (four & kCodeBits) break;
+  }
+  while (length > 0 && (cells[length - 1].code & kNonBlankBits) == 0) --length;
+  return static_cast<int>(length);
 }
 
 }  // namespace
 
-PlainDisplay::PlainDisplay(Screen& screen, std::FILE* out) : screen_(screen), out_(out) {
+PlainDisplay::PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun)
+    : screen_(screen), out_(out), answer_begun_(std::move(answer_begun)) {
   screen_.add_observer(this);
+}
+
+void PlainDisplay::refresh() {
+  if (handed_back_ || (answer_begun_ && answer_begun_())) return;
+  const Position cursor = screen_.cursor();
+  int row = cursor.row;
+  int cells = trimmed_length(screen_.row(row).first(static_cast<std::size_t>(cursor.column - 1)));
+  while (cells == 0 && row > 1) cells = trimmed_length(screen_.row(--row));
+  if (cells == 0) return;
+  // A row above the cursor's is written with its line end.
+  const bool whole_row = row < cursor.row;
+  const int target_rows = whole_row ? row : row - 1;
+  const int target_cells = whole_row ? 0 : cells;
+  if (std::pair(target_rows, target_cells) <= std::pair(rows_ahead_, cells_ahead_)) return;
+
+  for (int r = rows_ahead_ + 1; r <= target_rows; ++r) {
+    write_cells(screen_.row(r), std::exchange(cells_ahead_, 0), true);
+  }
+  rows_ahead_ = target_rows;
+  if (target_cells > 0) {
+    const auto cursor_row =
+        screen_.row(target_rows + 1).first(static_cast<std::size_t>(target_cells));
+    write_cells(cursor_row, cells_ahead_, false);
+    cells_ahead_ = target_cells;
+  }
 }
 
 void PlainDisplay::hand_back() {
@@ -28,10 +69,26 @@ void PlainDisplay::hand_back() {
   handed_back_ = true;
   screen_.remove_observer(this);
   write_rows(screen_);
+  flush();
+}
+
+void PlainDisplay::flush() {
+  send();
+  if (std::fflush(out_) != 0) throw WriteFailed{errno};
+}
+
+void PlainDisplay::send() {
+  const bool sent = std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size();
+  pending_.clear();
+  if (!sent) throw WriteFailed{errno};
 }
 
 void PlainDisplay::row_scrolling_off(const Screen& screen) {
-  write_row(screen.row(1));
+  if (rows_ahead_ > 0) {
+    --rows_ahead_;
+    return;
+  }
+  write_cells(screen.row(1), std::exchange(cells_ahead_, 0), true);
 }
 
 void PlainDisplay::clearing(const Screen& screen) {
@@ -40,16 +97,33 @@ void PlainDisplay::clearing(const Screen& screen) {
 
 void PlainDisplay::write_rows(const Screen& screen) {
   int last = Screen::kRows;
-  while (last > 0 && without_trailing_blanks(screen.row(last)).empty()) --last;
-  for (int r = 1; r <= last; ++r) write_row(screen.row(r));
+  while (last > 0 && trimmed_length(screen.row(last)) == 0) --last;
+  for (int r = rows_ahead_ + 1; r <= last; ++r) {
+    write_cells(screen.row(r), std::exchange(cells_ahead_, 0), true);
+  }
+  rows_ahead_ = 0;
+  cells_ahead_ = 0;
 }
 
-void PlainDisplay::write_row(std::span<const Cell> row) {
-  std::string line;
-  for (const Cell& cell : without_trailing_blanks(row)) append_utf8(line, cp437_glyph(cell.code));
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fflush(out_);
+void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_end) {
+  const int length = trimmed_length(row);
+  const std::size_t start = pending_.size();
+  // A glyph takes at most 4 bytes of UTF-8.
+  pending_.resize(start + 4 * static_cast<std::size_t>(std::max(length - from, 0)) + 1);
+  char* end = pending_.data() + start;
+  for (int k = from; k < length; ++k) {
+    const uint8_t code = row[static_cast<std::size_t>(k)].code;
+    if (code >= 0x20 && code < 0x7F) {
+      *end++ = static_cast<char>(code);  // printable ASCII is its own glyph
+    } else {
+      std::string glyph;
+      append_utf8(glyph, cp437_glyph(code));
+      end = std::copy(glyph.begin(), glyph.end(), end);
+    }
+  }
+  if (line_end) *end++ = '\n';
+  pending_.resize(static_cast<std::size_t>(end - pending_.data()));
+  if (pending_.size() >= kBlock) send();
 }
 
 }  // namespace console

@@ -3,36 +3,75 @@
 // is written when it scrolls off the top; on a clear and at the end, rows 1 to
 // the last one holding a non-blank character. Trailing blanks are cut, and
 // there are no colours or escape sequences.
+//
+// So that a person sees the question being asked, refresh() writes ahead,
+// while no key of the answer has been typed yet: the transcript up to the
+// last non-blank character before the cursor, a row above the cursor with its
+// line end, the cursor's row without one. Everything before the cursor is
+// then final: the answer is typed at and after it, and output only goes on
+// from it. The rows written ahead are later completed with what is left of
+// them, wherever they are by then, so the bytes are the same as without the
+// write-ahead; only their timing differs.
+//
+// The transcript collects in a buffer of the display's own, which goes to the
+// stream when it holds a block, at flush() (which the keyboard calls before
+// it blocks) and at the hand-back.
 
 #include <cstdio>
+#include <functional>
 #include <span>
+#include <string>
 
 #include "console/devices.h"
 #include "console/screen.h"
 
 namespace console {
 
+// The transcript could not be written: errno of the failed write.
+struct WriteFailed {
+  int error;
+};
+
 class PlainDisplay : public Display, public ScreenObserver {
  public:
   // Watches the screen until hand_back(); the screen must stay until then.
-  PlainDisplay(Screen& screen, std::FILE* out);
+  // `answer_begun` says whether a key of the current answer has been read;
+  // while it has, refresh() writes nothing.
+  PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun = {});
   PlainDisplay(const PlainDisplay&) = delete;
   PlainDisplay& operator=(const PlainDisplay&) = delete;
 
-  void refresh() override {}
-  // Writes the rows still on the screen, once, and stops watching it.
+  // Writes ahead up to the cursor, into the buffer.
+  void refresh() override;
+  // Writes the rest of the rows still on the screen, once, flushes, and stops
+  // watching the screen.
   void hand_back() override;
+  // Sends the buffered transcript on and flushes the stream. Throws
+  // WriteFailed.
+  void flush();
 
   void row_scrolling_off(const Screen& screen) override;
   void clearing(const Screen& screen) override;
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  // Hands the buffer to the stream. Throws WriteFailed.
+  void send();
   void write_rows(const Screen& screen);
-  void write_row(std::span<const Cell> row);
+  // Cells `from` to the end of the row, trailing blanks cut, and a line end
+  // when `line_end`.
+  void write_cells(std::span<const Cell> row, int from, bool line_end);
 
   Screen& screen_;
   std::FILE* out_;
+  std::function<bool()> answer_begun_;
   bool handed_back_ = false;
+  // What was written ahead: whole rows from the top of the screen, then cells
+  // of the row after them.
+  int rows_ahead_ = 0;
+  int cells_ahead_ = 0;
+  std::string pending_;
 };
 
 }  // namespace console

@@ -6,25 +6,44 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "console/break_flag.h"
 
 namespace console {
+namespace {
+
+constexpr Key kEnter = Key::character(13);
+
+bool readable_now() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) != 0;  // a failure is left for the read to report
+}
+
+}  // namespace
+
+PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking)
+    : before_blocking_(std::move(before_blocking)) {}
 
 std::optional<Key> PlainKeyboard::read_key() {
+  const std::optional<Key> key = next_key();
+  if (key) answer_begun_ = *key != kEnter;
+  return key;
+}
+
+std::optional<Key> PlainKeyboard::next_key() {
   while (true) {
     if (const std::optional<Key> key = decoder_.next()) return key;
     if (at_end_) return Key::character(3);
     if (!wait_for_input()) return std::nullopt;
-    unsigned char buffer[256];
-    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    const ssize_t count = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
     if (count < 0 && errno == EINTR) return std::nullopt;
     if (count <= 0) {
       decoder_.finish();
       at_end_ = true;
       continue;
     }
-    for (ssize_t i = 0; i < count; ++i) decoder_.feed(buffer[i]);
+    for (ssize_t i = 0; i < count; ++i) decoder_.feed(buffer_[static_cast<std::size_t>(i)]);
   }
 }
 
@@ -33,6 +52,7 @@ std::optional<Key> PlainKeyboard::read_key() {
 // the wait cuts it short instead of waiting for the next byte. False when one
 // is pending.
 bool PlainKeyboard::wait_for_input() {
+  if (before_blocking_ && !readable_now()) before_blocking_();
   sigset_t interrupt;
   sigemptyset(&interrupt);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupt, signal);

@@ -1,8 +1,9 @@
 #pragma once
-// The keyboard of plain mode: the bytes of standard input, read without any
-// buffering of their own and decoded into keys. The end of input reads as
-// Ctrl-C.
+// The keyboard of plain mode: the bytes of standard input, read in large
+// blocks and decoded into keys. The end of input reads as Ctrl-C.
 
+#include <array>
+#include <functional>
 #include <optional>
 
 #include "console/devices.h"
@@ -12,14 +13,25 @@ namespace console {
 
 class PlainKeyboard : public Keyboard {
  public:
+  // `before_blocking` runs when a key must be waited for because none is
+  // readable yet: what a waiting person must see goes out then.
+  explicit PlainKeyboard(std::function<void()> before_blocking = {});
+
   // Returns nullopt when a break is pending or a signal cut the wait short.
   std::optional<Key> read_key() override;
 
+  // True from the first key of an answer until its Enter.
+  bool answer_begun() const { return answer_begun_; }
+
  private:
+  std::optional<Key> next_key();
   bool wait_for_input();
 
+  std::function<void()> before_blocking_;
   KeyDecoder decoder_;
   bool at_end_ = false;
+  bool answer_begun_ = false;
+  std::array<unsigned char, 65536> buffer_;
 };
 
 }  // namespace console

@@ -59,7 +59,9 @@ class SigpipeBlocked {
 };
 
 uint8_t status_of_write_error(int error) {
-  if (error == ENOSPC || error == EDQUOT) return kPrinterOutOfPaper | kPrinterIoError;
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+    return kPrinterOutOfPaper | kPrinterIoError;
+  }
   return kPrinterIoError;
 }
 
@@ -68,9 +70,14 @@ int milliseconds_until(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+struct WriteOutcome {
+  uint8_t status = 0;
+  int error = 0;  // errno of a failed write
+};
+
 // Writes one byte to a non-blocking descriptor, waiting for room until the
 // deadline; a termination request ends the wait at once.
-uint8_t write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
+WriteOutcome write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
   for (;;) {
     ssize_t written;
     int error;
@@ -79,17 +86,24 @@ uint8_t write_byte(int fd, uint8_t byte, Clock::time_point deadline) {
       written = ::write(fd, &byte, 1);
       error = errno;
     }
-    if (written == 1) return 0;
+    if (written == 1) return {};
     if (written < 0 && error == EINTR) continue;
     if (written < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
       const int wait = milliseconds_until(deadline);
-      if (wait == 0 || pending_termination() != 0) return kPrinterTimeout;
+      if (wait == 0 || pending_termination() != 0) return {kPrinterTimeout, 0};
       pollfd target{fd, POLLOUT, 0};
-      if (poll(&target, 1, wait) < 0 && errno != EINTR) return kPrinterIoError;
+      if (poll(&target, 1, wait) < 0 && errno != EINTR) return {kPrinterIoError, errno};
       continue;
     }
-    return written < 0 ? status_of_write_error(error) : kPrinterIoError;
+    if (written < 0) return {status_of_write_error(error), error};
+    return {kPrinterIoError, EIO};
   }
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
 }
 
 class NoPrinter : public Printer {
@@ -100,41 +114,71 @@ class NoPrinter : public Printer {
 
 }  // namespace
 
-FilePrinter::FilePrinter(std::string path, std::chrono::milliseconds time_limit)
-    : path_(std::move(path)), time_limit_(time_limit) {
-  awaiting_reader_ = !open_path();
-}
+FilePrinter::FilePrinter(std::string path, std::chrono::milliseconds time_limit, bool announce)
+    : path_(std::move(path)), time_limit_(time_limit), announce_(announce) {}
 
 FilePrinter::~FilePrinter() {
   close();
 }
 
-bool FilePrinter::open_path() {
+void FilePrinter::open_path() const {
+  if (state_ != State::kUnopened && state_ != State::kAwaitingReader) return;
   fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                0666);
-  return fd_ >= 0 || errno != ENXIO;
+  if (fd_ >= 0) {
+    state_ = State::kOpen;
+  } else if (errno == ENXIO) {
+    state_ = State::kAwaitingReader;
+  } else {
+    open_error_ = "rlcalc: cannot open " + path_ + ": " + std::strerror(errno);
+    state_ = State::kUnavailable;
+  }
+}
+
+bool FilePrinter::available() const {
+  open_path();
+  return state_ == State::kOpen || state_ == State::kAwaitingReader;
+}
+
+uint8_t FilePrinter::failed(uint8_t status, std::string reason) {
+  if (failure_.empty()) failure_ = std::move(reason);
+  return status;
 }
 
 uint8_t FilePrinter::send(uint8_t byte) {
   const Clock::time_point deadline = Clock::now() + time_limit_;
-  while (awaiting_reader_) {
-    if (open_path()) {
-      awaiting_reader_ = false;
-    } else if (Clock::now() >= deadline || pending_termination() != 0) {
-      return kPrinterTimeout;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  open_path();
+  while (state_ == State::kAwaitingReader) {
+    if (Clock::now() >= deadline || pending_termination() != 0) {
+      return failed(kPrinterTimeout, "rlcalc: nobody opened " + path_ + " for reading in time");
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    open_path();
   }
-  if (fd_ < 0) return kPrinterIoError;
-  return write_byte(fd_, byte, deadline);
+  if (state_ != State::kOpen) return kPrinterIoError;
+  const WriteOutcome outcome = write_byte(fd_, byte, deadline);
+  if (outcome.status == 0) {
+    wrote_ = true;
+    return 0;
+  }
+  if (outcome.status == kPrinterTimeout) {
+    return failed(outcome.status, "rlcalc: writing to " + path_ + " timed out");
+  }
+  return failed(outcome.status,
+                "rlcalc: cannot write to " + path_ + ": " + std::strerror(outcome.error));
 }
 
 std::string FilePrinter::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  awaiting_reader_ = false;
-  return {};
+  std::vector<std::string> lines;
+  if (!open_error_.empty()) lines.push_back(std::exchange(open_error_, {}));
+  if (!failure_.empty()) lines.push_back(std::exchange(failure_, {}));
+  if (announce_ && std::exchange(wrote_, false)) {
+    lines.push_back("rlcalc: the report went to " + path_);
+  }
+  state_ = State::kClosed;
+  return joined(lines);
 }
 
 CommandPrinter::CommandPrinter(std::string command, std::chrono::milliseconds time_limit,
@@ -148,8 +192,9 @@ CommandPrinter::~CommandPrinter() {
 void CommandPrinter::start() {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
-    start_error_ = errno;
-    state_ = State::kNotStartable;
+    failures_.push_back("rlcalc: printer command '" + command_ +
+                        "' could not be started: " + std::strerror(errno));
+    startable_ = false;
     return;
   }
   errors_ = std::tmpfile();
@@ -162,7 +207,8 @@ void CommandPrinter::start() {
   if (errors_) posix_spawn_file_actions_adddup2(&actions, fileno(errors_), STDERR_FILENO);
 
   // The command runs in its own process group, so that a Ctrl-C meant for
-  // the dialogue does not cut the print job short.
+  // the dialogue does not cut the print job short, and so that the whole job
+  // can be ended when it overstays.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes,
@@ -171,7 +217,8 @@ void CommandPrinter::start() {
   sigset_t signals;
   sigemptyset(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
-  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) sigaddset(&signals, s);
+  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGXFSZ})
+    sigaddset(&signals, s);
   posix_spawnattr_setsigdefault(&attributes, &signals);
 
   std::string name = "sh";
@@ -184,19 +231,22 @@ void CommandPrinter::start() {
 
   if (result != 0) {
     ::close(pipe_fds[1]);
-    start_error_ = result;
-    state_ = State::kNotStartable;
+    if (errors_) std::fclose(errors_);
+    errors_ = nullptr;
+    failures_.push_back("rlcalc: printer command '" + command_ +
+                        "' could not be started: " + std::strerror(result));
+    startable_ = false;
     return;
   }
   fd_ = pipe_fds[1];
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-  state_ = State::kRunning;
+  running_ = true;
 }
 
 uint8_t CommandPrinter::send(uint8_t byte) {
-  if (state_ == State::kNotStarted) start();
-  if (state_ != State::kRunning) return kPrinterIoError;
-  return write_byte(fd_, byte, Clock::now() + time_limit_);
+  if (!running_ && startable_) start();
+  if (!running_) return kPrinterIoError;
+  return write_byte(fd_, byte, Clock::now() + time_limit_).status;
 }
 
 std::string CommandPrinter::error_output() const {
@@ -208,37 +258,53 @@ std::string CommandPrinter::error_output() const {
   return text;
 }
 
-std::string CommandPrinter::close() {
+uint8_t CommandPrinter::end_job() {
+  if (!running_) return 0;
+  running_ = false;
+  ::close(fd_);
+  fd_ = -1;
+
+  // The shell is looked at without being reaped, so that its process group
+  // cannot be taken by a new process before it is ended below. A request to
+  // end the program ends the wait at once.
+  const Clock::time_point deadline = Clock::now() + time_limit_;
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0 && Clock::now() < deadline && pending_termination() == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const bool overstayed = info.si_pid == 0;
+  // Nothing of a finished job may linger: whatever is left of its group goes.
+  kill(-pid_, SIGKILL);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+
   const std::string who = "rlcalc: printer command '" + command_ + "'";
-  std::string message;
-  if (state_ == State::kNotStartable) {
-    message = who + " could not be started: " + std::strerror(start_error_);
-  } else if (state_ == State::kRunning) {
-    ::close(fd_);
-    int status = 0;
-    // A command that neither reads nor ends must not hold the program's end.
-    const auto deadline = std::chrono::steady_clock::now() + time_limit_;
-    pid_t done;
-    while ((done = waitpid(pid_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (done == 0) {
-      message = who + " was still running after the report; not waiting for it";
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-      message = who + " exited with status " + std::to_string(WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-      message = who + " was killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    if (const std::string output = error_output(); !message.empty() && !output.empty()) {
-      message += "\n" + output;
-    }
+  std::string failure;
+  uint8_t outcome = kPrinterIoError;
+  if (overstayed) {
+    failure = who + " did not finish in time and was ended";
+    outcome = kPrinterTimeout;
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+    failure = who + " exited with status " + std::to_string(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    failure = who + " was killed by signal " + std::to_string(WTERMSIG(status));
+  } else {
+    outcome = 0;
+  }
+  if (const std::string output = error_output(); !failure.empty() && !output.empty()) {
+    failure += "\n" + output;
   }
   if (errors_) std::fclose(errors_);
   errors_ = nullptr;
-  fd_ = -1;
-  state_ = State::kClosed;
-  return message;
+  if (!failure.empty()) failures_.push_back(std::move(failure));
+  return outcome;
+}
+
+std::string CommandPrinter::close() {
+  end_job();
+  return joined(std::exchange(failures_, {}));
 }
 
 std::unique_ptr<Printer> make_printer(std::string_view target,
@@ -250,7 +316,15 @@ std::unique_ptr<Printer> make_printer(std::string_view target,
   return std::make_unique<FilePrinter>(std::string(target), time_limit);
 }
 
-std::string default_printer_target() {
+std::unique_ptr<Printer> make_default_printer(std::chrono::milliseconds time_limit) {
+  if (const char* target = std::getenv("RLCALC_PRINTER"); target && *target) {
+    return make_printer(target, time_limit);
+  }
+  if (lp_on_path()) return make_printer("|lp", time_limit);
+  return std::make_unique<FilePrinter>(kDefaultReportFile, time_limit, true);
+}
+
+bool lp_on_path() {
   const char* path = std::getenv("PATH");
   std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   for (;;) {
@@ -260,9 +334,9 @@ std::string default_printer_target() {
     struct stat info;
     if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         access(candidate.c_str(), X_OK) == 0) {
-      return "|lp";
+      return true;
     }
-    if (colon == std::string_view::npos) return "none";
+    if (colon == std::string_view::npos) return false;
     dirs.remove_prefix(colon + 1);
   }
 }

@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "console/cp437.h"
@@ -12,8 +13,19 @@
 namespace console::terminal {
 namespace {
 
+// Up to this many changed cells are drawn with the cursor left in view.
+constexpr int kMostChangesWithCursorShown = 16;
+
 attr_t style_attributes(const CellStyle& style) {
   return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL);
+}
+
+// Where the first of `size` screen cells goes on `room` terminal cells:
+// centred when they fit, else as few hidden before the visible part as keep
+// `position` (from 1) in view.
+int first_cell(int size, int room, int position) {
+  if (room >= size) return (room - size) / 2;
+  return -std::max(0, position - room);
 }
 
 }  // namespace
@@ -44,15 +56,22 @@ Renderer::Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShape
     : screen_(screen), mode_(mode), utf8_(utf8), shapes_(std::move(shapes)) {}
 
 int Renderer::top() const {
-  return std::max(0, (LINES - Screen::kRows) / 2);
+  return first_cell(Screen::kRows, LINES, screen_.cursor().row);
+}
+
+int Renderer::left() const {
+  return first_cell(screen_.width(), COLS, screen_.cursor().column);
 }
 
 void Renderer::draw(bool full) {
   if (full) clearok(curscr, TRUE);
+  use_text_colours_as_default();
   const int first_line = top();
-  const int left = std::max(0, (COLS - screen_.width()) / 2);
+  const int left = this->left();
   const CellStyle border = border_style(screen_.border() & 15, mode_);
   std::vector<cchar_t> line(COLS + 1);
+  std::vector<cchar_t> shown(COLS + 1);
+  int changed = 0;
   for (int y = 0; y < LINES; ++y) {
     const int row = y - first_line + 1;
     for (int x = 0; x < COLS; ++x) {
@@ -64,15 +83,19 @@ void Renderer::draw(bool full) {
       const wchar_t glyph[] = {static_cast<wchar_t>(terminal_glyph(cell.code, utf8_)), L'\0'};
       setcchar(&line[x], glyph, style_attributes(style), colour_pair(style), nullptr);
     }
+    mvwin_wchnstr(stdscr, y, 0, shown.data(), COLS);
+    for (int x = 0; x < COLS; ++x)
+      changed += std::memcmp(&line[x], &shown[x], sizeof(cchar_t)) != 0 ? 1 : 0;
     mvwadd_wchnstr(stdscr, y, 0, line.data(), COLS);
   }
 
-  // The cursor hides before the cells change and shows once they have.
+  // While many cells change, the cursor hides, so that it does not run across
+  // the screen; a few, like a typed character, it stays for.
   const CursorShape shape = screen_.cursor_shape();
   const int y = first_line + screen_.cursor().row - 1;
   const int x = left + screen_.cursor().column - 1;
-  const bool visible = shape != CursorShape::kHidden && y < LINES && x < COLS;
-  curs_set(0);
+  const bool visible = shape != CursorShape::kHidden && y >= 0 && y < LINES && x >= 0 && x < COLS;
+  if (!visible || full || changed > kMostChangesWithCursorShown) curs_set(0);
   if (visible) wmove(stdscr, y, x);
   wnoutrefresh(stdscr);
   doupdate();
@@ -85,8 +108,21 @@ void Renderer::draw(bool full) {
   curs_set(1);
 }
 
+// ncurses ends every update in pair 0 and starts the next from there, so with
+// pair 0 in the colours text is written in, a typed character costs no colour
+// change.
+void Renderer::use_text_colours_as_default() {
+  if (mode_ == ColourMode::kNone) return;
+  const CellStyle text = cell_style(screen_.attribute(), mode_);
+  const std::pair colours{text.foreground, text.background};
+  if (colours == default_colours_) return;
+  assume_default_colors(text.foreground, text.background);
+  default_colours_ = colours;
+}
+
 short Renderer::colour_pair(const CellStyle& style) {
   if (mode_ == ColourMode::kNone) return 0;
+  if (std::pair{style.foreground, style.background} == default_colours_) return 0;
   const auto [it, added] = pairs_.try_emplace({style.foreground, style.background}, 0);
   if (added && static_cast<int>(pairs_.size()) < COLOR_PAIRS) {
     it->second = static_cast<short>(pairs_.size());

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the screen model with ncurses: centred on the terminal inside the
-// border colour, or cut to what fits, with the cursor in its shape.
+// border colour, with the cursor in its shape. On a terminal too small for the
+// screen, the part it shows follows the cursor, so that the row being typed on
+// is always in view.
 
 #include <map>
 #include <optional>
@@ -32,8 +34,10 @@ class Renderer {
   Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShapeSequences shapes);
 
   const Screen& screen() const { return screen_; }
-  // The terminal line (from 0) that shows row 1 of the screen.
+  // The terminal line (from 0) that shows row 1 of the screen, and the column
+  // that shows column 1; negative when rows or columns are hidden.
   int top() const;
+  int left() const;
 
   // Brings the terminal up to date; ncurses sends only the cells that changed,
   // or all of them when `full` (after a resize or a resumed terminal).
@@ -43,6 +47,7 @@ class Renderer {
 
  private:
   short colour_pair(const CellStyle& style);
+  void use_text_colours_as_default();
 
   const Screen& screen_;
   ColourMode mode_;
@@ -50,6 +55,7 @@ class Renderer {
   CursorShapeSequences shapes_;
   std::map<std::pair<int, int>, short> pairs_;
   std::optional<CursorShape> shape_shown_;
+  std::optional<std::pair<int, int>> default_colours_;  // of ncurses' pair 0
 };
 
 }  // namespace console::terminal

@@ -37,12 +37,7 @@ void TerminalSpeaker::sound(Sound sound) {
       return;
     case Kind::kConsoleTones: {
       const std::lock_guard lock(mutex_);
-      if (sound == Sound::kBell) {
-        queue_.push_back({800, 220});
-      } else {
-        queue_.push_back({1000, 55});
-        queue_.push_back({500, 55});
-      }
+      for (const Tone& tone : tones_of(sound)) queue_.push_back(tone);
       wake_.notify_one();
     }
   }

@@ -27,11 +27,6 @@ class TerminalSpeaker : public Speaker {
   void stop();
 
  private:
-  struct Tone {
-    int hertz;
-    int milliseconds;
-  };
-
   void play_tones();
 
   Kind kind_;

@@ -25,6 +25,7 @@
 #include "console/terminal/renderer.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/speaker.h"
+#include "console/terminal/terminfo.h"
 
 namespace console {
 namespace {
@@ -310,7 +311,7 @@ std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   // Ours before ncurses starts, so that it leaves the signals to us.
   terminal::install_signal_handlers();
   use_tioctl(TRUE);
-  SCREEN* curses = newterm(nullptr, stdout, stdin);
+  SCREEN* curses = terminal::can_place_cursor() ? newterm(nullptr, stdout, stdin) : nullptr;
   if (curses == nullptr) {
     terminal::restore_signal_handlers();
     return nullptr;

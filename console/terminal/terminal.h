@@ -15,7 +15,8 @@ class Terminal {
  public:
   // Takes over the terminal; stdin and stdout must both be terminals. `quiet`
   // silences the speaker. Returns nullptr when the terminal cannot be driven
-  // (its type is unknown), leaving it untouched.
+  // (its type is unknown, or it cannot place the cursor), leaving it
+  // untouched.
   static std::unique_ptr<Terminal> open(bool quiet);
   ~Terminal();  // hands the terminal back if that has not been done yet
   Terminal(const Terminal&) = delete;

@@ -50,15 +50,7 @@ std::optional<Key> PageKeyboard::read_key() {
 }
 
 void PageSpeaker::sound(Sound sound) {
-  switch (sound) {
-    case Sound::kBell:
-      page_tone(800, 220);
-      break;
-    case Sound::kRefusal:
-      page_tone(1000, 55);
-      page_tone(500, 55);
-      break;
-  }
+  for (const Tone& tone : tones_of(sound)) page_tone(tone.hertz, tone.milliseconds);
 }
 
 uint8_t PagePrinter::send(uint8_t byte) {

@@ -23,7 +23,9 @@ void set_nonblocking(int fd) {
 }  // namespace
 
 Outcome run_program(const std::vector<std::string>& args, const std::string& input,
-                    const std::optional<SignalAfter>& signal_after) {
+                    const Launch& launch) {
+  // A program that ends before taking all of its input must not end the test.
+  signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
 
@@ -35,14 +37,18 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
   for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
     posix_spawn_file_actions_addclose(&actions, fd);
 
-  std::vector<std::string> argv_strings = {RLCALC_BINARY};
+  std::vector<std::string> argv_strings;
+  if (!launch.shell_setup.empty()) {
+    argv_strings = {"/bin/sh", "-c", launch.shell_setup + "\nexec \"$0\" \"$@\""};
+  }
+  argv_strings.push_back(RLCALC_BINARY);
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
   pid_t pid;
-  if (posix_spawn(&pid, RLCALC_BINARY, &actions, nullptr, argv.data(), environ) != 0)
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
     throw std::runtime_error("spawn");
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
@@ -51,13 +57,21 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
   set_nonblocking(in[1]);
 
   Outcome outcome;
-  std::size_t written = 0;
-  if (input.empty()) close(in[1]);
-  bool in_open = !input.empty(), out_open = true, err_open = true, signalled = false;
+  std::string pending = input;
+  std::size_t written = 0, replied = 0;
+  bool in_open = true, out_open = true, err_open = true, signalled = false;
+  const auto close_input_when_done = [&] {
+    if (in_open && written == pending.size() && replied == launch.replies.size() &&
+        !launch.signal_after) {
+      close(in[1]);
+      in_open = false;
+    }
+  };
+  close_input_when_done();
   while (out_open || err_open) {
     pollfd fds[3] = {{out[0], POLLIN, 0},
                      {err[0], POLLIN, 0},
-                     {in_open && written < input.size() ? in[1] : -1, POLLOUT, 0}};
+                     {in_open && written < pending.size() ? in[1] : -1, POLLOUT, 0}};
     if (poll(fds, 3, 30000) <= 0) {  // hung: end it, and let the test see the loss
       kill(pid, SIGKILL);
       break;
@@ -73,16 +87,22 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
       }
     }
     if (in_open && (fds[2].revents & (POLLOUT | POLLERR))) {
-      const ssize_t n = write(in[1], input.data() + written, input.size() - written);
+      const ssize_t n = write(in[1], pending.data() + written, pending.size() - written);
       if (n > 0) written += n;
-      if (n < 0 || (written == input.size() && !signal_after)) {
+      if (n < 0) {
         close(in[1]);
         in_open = false;
       }
     }
-    if (signal_after && !signalled && outcome.out.find(signal_after->text) != std::string::npos) {
+    if (in_open && replied < launch.replies.size() &&
+        outcome.out.find(launch.replies[replied].text) != std::string::npos) {
+      pending += launch.replies[replied++].input;
+    }
+    close_input_when_done();
+    if (launch.signal_after && !signalled &&
+        outcome.out.find(launch.signal_after->text) != std::string::npos) {
       usleep(200 * 1000);
-      kill(pid, signal_after->signal);
+      kill(pid, launch.signal_after->signal);
       signalled = true;
     }
   }

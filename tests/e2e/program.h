@@ -21,8 +21,21 @@ struct SignalAfter {
   int signal;
 };
 
+// Once stdout shows `text`, `input` follows on stdin; stdin stays open until
+// the last reply is sent.
+struct Reply {
+  std::string text;
+  std::string input;
+};
+
+struct Launch {
+  std::string shell_setup = {};  // shell commands run before the program, in its shell
+  std::optional<SignalAfter> signal_after = std::nullopt;
+  std::vector<Reply> replies = {};
+};
+
 Outcome run_program(const std::vector<std::string>& args, const std::string& input,
-                    const std::optional<SignalAfter>& signal_after = std::nullopt);
+                    const Launch& launch = {});
 
 std::string read_file(const std::string& path);
 std::string fixture(const std::string& name);  // tests/e2e/fixtures/<name>

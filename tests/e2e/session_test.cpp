@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "e2e/program.h"
@@ -67,8 +69,9 @@ TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
 
 TEST(Signals, TerminationAtAQuestionKeepsTheTranscriptWhole) {
   for (const int signal : {SIGTERM, SIGHUP}) {
-    const Outcome outcome = run_program({"--printer", "none"}, "\n12",
-                                        SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", signal});
+    const Outcome outcome =
+        run_program({"--printer", "none"}, "\n12",
+                    Launch{.signal_after = SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", signal}});
     EXPECT_EQ(outcome.status, 128 + signal);
     EXPECT_THAT(outcome.out,
                 testing::EndsWith("AC SERIES CIRCUIT\n\n\n\nENTER AC RMS VOLTAGE? 12\n"));
@@ -76,10 +79,29 @@ TEST(Signals, TerminationAtAQuestionKeepsTheTranscriptWhole) {
 }
 
 TEST(Signals, AnInterruptFromOutsideIsABreak) {
-  const Outcome outcome = run_program({"--printer", "none"}, "\n12",
-                                      SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGINT});
+  const Outcome outcome =
+      run_program({"--printer", "none"}, "\n12",
+                  Launch{.signal_after = SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", SIGINT}});
   EXPECT_EQ(outcome.status, 130);
   EXPECT_THAT(outcome.out, testing::EndsWith("ENTER AC RMS VOLTAGE? 12\n*Break*\n"));
+}
+
+// Waiting for a printer that takes nothing (a FIFO nobody reads), the program
+// ends on SIGTERM at once, through the same end, instead of after the
+// printer's time-out with its error report. The Y goes once its question is
+// out, so the signal comes while the printer is waited for.
+TEST(Signals, TerminationCutsAPrinterWaitShort) {
+  char folder[] = "/tmp/rlcalc-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fifo = std::string(folder) + "/printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Outcome outcome = run_program({"--printer", fifo}, "\n120\n10\n60\n.8\n",
+                                      Launch{.signal_after = SignalAfter{"(Y OR N)?", SIGTERM},
+                                             .replies = {{"(Y OR N)?", "Y\nN\n"}}});
+  std::remove(fifo.c_str());
+  rmdir(folder);
+  EXPECT_EQ(outcome.status, 128 + SIGTERM);
+  EXPECT_THAT(outcome.out, testing::EndsWith("WOULD YOU LIKE A PRINTOUT (Y OR N)? Y\n"));
 }
 
 class Report : public testing::Test {
@@ -101,6 +123,15 @@ TEST_F(Report, PrintsThirtyOneLinesByteForByte) {
   EXPECT_EQ(outcome.status, 0);
   // Nothing of the report shows on the screen: the repeat question follows at once.
   EXPECT_THAT(outcome.out, testing::HasSubstr("(Y OR N)? Y\n\n\nANOTHER CALCULATION?"));
+}
+
+// A closed stdout is not handed to the report file, which opens first: the
+// transcript would go onto paper. The answer is N, so the report stays empty.
+TEST_F(Report, AClosedStandardOutputDoesNotBecomeTheReportFile) {
+  const std::string command =
+      "printf '\\n120\\n10\\n60\\n.8\\nN\\nN\\n' | " RLCALC_BINARY " --printer " + path_ + " >&-";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read_file(path_), "");
 }
 
 TEST_F(Report, StoresTheAnswerAsEditedWithEscapeSequences) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "calculator/places.h"
 #include "console/memory/memory_devices.h"
 #include "console/memory/memory_keyboard.h"
 #include "support/console_support.h"
@@ -93,6 +94,22 @@ TEST_F(SessionTest, AnUnavailablePrinterSendsNothing) {
   EXPECT_EQ(run(kWithPrintout), 68);
   EXPECT_EQ(printer_.bytes(), "");
   EXPECT_TRUE(row_above(2).starts_with("Device Unavailable at address 0E4F:")) << row_above(2);
+}
+
+TEST_F(SessionTest, EachReportIsAJobEndedBeforeTheNextQuestionWaits) {
+  EXPECT_EQ(run("\n120\n10\n60\n.8\nY\nY\n120\n10\n60\n.8\nN\nY\n120\n10\n60\n.8\nY\nN\n"), 0);
+  EXPECT_EQ(printer_.jobs(), 2);
+}
+
+// A failed job shows only when its report is complete, at the repeat
+// question; it is reported at the report's last line.
+TEST_F(SessionTest, AJobThatFailsAtItsEndIsReportedAtTheLastReportLine) {
+  printer_.set_job_status(console::kPrinterIoError);
+  EXPECT_EQ(run("\n120\n10\n60\n.8\nY\nN\n"), 25);
+  EXPECT_EQ(row_above(3), "ANOTHER CALCULATION? (Y OR N)?");
+  EXPECT_EQ(row_above(2), "Device Fault at address " +
+                              calculator::format_location(
+                                  calculator::place_offset(calculator::report_line_place(31))));
 }
 
 TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {

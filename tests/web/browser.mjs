@@ -4,6 +4,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -32,6 +33,21 @@ export async function serve() {
 }
 
 export const fileUrl = () => pathToFileURL(pagePath).href;
+
+// One browser and one page server for a test file: started before its first
+// test, closed after its last.
+export function startBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.browser = await launch();
+    shared.server = await serve();
+  });
+  after(async () => {
+    await quit(shared.browser);
+    await shared.server?.close();
+  });
+  return shared;
+}
 
 export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'rlcalc-chromium-'));

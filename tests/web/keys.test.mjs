@@ -2,19 +2,10 @@
 // sound the refusal signal, seen in what the page's sound queue receives.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { cursor, launch, open, quit, screenRows, serve, settle, typeLines } from './browser.mjs';
+import { test } from 'node:test';
+import { cursor, open, screenRows, settle, startBrowser, typeLines } from './browser.mjs';
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await quit(browser);
-  await server?.close();
-});
+const shared = startBrowser();
 
 // Presses keys given as "Key" or "Mod+Key" ("Control+ArrowLeft").
 async function keys(page, ...names) {
@@ -33,7 +24,7 @@ const refusals = (count) => Array(count).fill([{ hertz: 1000, milliseconds: 55 }
 const hasRow = async (page, text) => (await screenRows(page)).includes(text);
 
 test('editing keys, refused keys and the keys the browser keeps', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   await typeLines(page, ['']);
 
   // 120, Left, Ins, 5: 1250, in the block cursor; Home is refused; End,
@@ -83,7 +74,7 @@ test('editing keys, refused keys and the keys the browser keeps', async () => {
 });
 
 test('Ctrl-G typed into an answer sounds the bell', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   await keys(page, 'Control+g');
   assert.deepEqual(await sounds(page), [{ hertz: 800, milliseconds: 220 }]);
   await typeLines(page, ['']);
@@ -93,7 +84,7 @@ test('Ctrl-G typed into an answer sounds the bell', async () => {
 });
 
 test('Ctrl-C copies a selection on the screen, and is a break otherwise', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   await typeLines(page, ['', '12']);
   await page.evaluate(() => {
     const row = document.querySelectorAll('#screen > .row')[23];
@@ -109,7 +100,7 @@ test('Ctrl-C copies a selection on the screen, and is a break otherwise', async 
 });
 
 test('the Break key of the on-screen row, and Pause, are a break', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   await typeLines(page, ['']);
   await page.click('#keys [data-key=Pause]');
   await settle(page);
@@ -122,7 +113,7 @@ test('the Break key of the on-screen row, and Pause, are a break', async () => {
 });
 
 test('a touch screen types through the system keyboard and the on-screen row', async () => {
-  const page = await open(browser, server.url, { width: 820, height: 1180, isMobile: true, hasTouch: true });
+  const page = await open(shared.browser, shared.server.url, { width: 820, height: 1180, isMobile: true, hasTouch: true });
   await page.tap('#screen');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
   // What a touch keyboard types arrives as text input, without key events.

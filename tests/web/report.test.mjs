@@ -5,23 +5,14 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileUrl, fixture, launch, open, quit, serve, typeLines } from './browser.mjs';
+import { test } from 'node:test';
+import { fileUrl, fixture, open, startBrowser, typeLines } from './browser.mjs';
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await quit(browser);
-  await server?.close();
-});
+const shared = startBrowser();
 
 async function download(page, number) {
   const folder = mkdtempSync(join(tmpdir(), 'rlcalc-downloads-'));
-  const session = await browser.target().createCDPSession();
+  const session = await shared.browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click(`#report-list li:nth-child(${number}) a`);
   const file = join(folder, `rlcalc-report-${number}.txt`);
@@ -35,7 +26,7 @@ async function download(page, number) {
 
 for (const origin of ['http', 'file']) {
   test(`two reports give two files, each the report byte for byte (${origin})`, async () => {
-    const page = await open(browser, origin === 'http' ? server.url : fileUrl());
+    const page = await open(shared.browser, origin === 'http' ? shared.server.url : fileUrl());
     await typeLines(page, ['', '120', '10', '60', '.8', 'Y']);
     // The report is offered once it is complete, at the next question.
     assert.equal(await page.$$eval('#report-list li', (items) => items.length), 1);
@@ -53,7 +44,7 @@ for (const origin of ['http', 'file']) {
 }
 
 test('Print shows the report in the print view and calls print', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   await typeLines(page, ['', '120', '10', '60', '.8', 'Y']);
   await page.evaluate(() => { window.print = () => { window.printed = true; }; });
   await page.click('#report-list li button');

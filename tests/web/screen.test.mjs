@@ -2,19 +2,10 @@
 // cursor after each prompt, 40 columns in a narrow window, and Run again.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { cursor, ending, launch, open, quit, screenRows, serve, settle, typeLines } from './browser.mjs';
+import { test } from 'node:test';
+import { cursor, ending, open, screenRows, settle, startBrowser, typeLines } from './browser.mjs';
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await quit(browser);
-  await server?.close();
-});
+const shared = startBrowser();
 
 // The screenshot's pixels as RGB hex strings, read back in the page.
 async function pixels(page) {
@@ -47,7 +38,7 @@ function cellColours(shot, row, column) {
 }
 
 test('the start screen is white on blue in a red border, the title box at column 18', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   const shot = await pixels(page);
   assert.equal(shot.hex[5 * shot.width + 5], 'AA0000');  // the page around the screen
   assert.deepEqual(cellColours(shot, 2, 2), new Set(['0000AA']));
@@ -63,7 +54,7 @@ test('the start screen is white on blue in a red border, the title box at column
 });
 
 test('block glyphs join without gaps, across cells and rows', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   await typeLines(page, ['']);
   // 100 full blocks from column 23: they fill the rest of the row and wrap.
   await page.evaluate(() => {
@@ -81,7 +72,7 @@ test('block glyphs join without gaps, across cells and rows', async () => {
 });
 
 test('the cursor stands just after each prompt, an underline', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   const prompts = ['PRESS ANY KEY TO CONTINUE? ', 'ENTER AC RMS VOLTAGE? ', 'ENTER AC RMS CURRENT? ',
     'ENTER OPERATING FREQUENCY IN HERTZ? ', 'ENTER DESIRED POWER FACTOR (<=1)? '];
   const answers = ['', '120', '10', '60'];
@@ -101,7 +92,7 @@ test('the cursor stands just after each prompt, an underline', async () => {
 });
 
 test('a narrow window starts with 40 columns', async () => {
-  const page = await open(browser, server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
+  const page = await open(shared.browser, shared.server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
   const widths = await page.$$eval('#screen > .row', (rows) => rows.map((row) => row.textContent.length));
   assert.deepEqual(widths, Array(25).fill(40));
   const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
@@ -115,7 +106,7 @@ test('a narrow window starts with 40 columns', async () => {
 });
 
 test('Run again starts a fresh run without reloading', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   const start = await screenRows(page);
   await typeLines(page, ['', '120', '10', '60', '.8', 'N', 'N']);
   assert.equal((await ending(page)).status, 0);
@@ -132,7 +123,7 @@ test('Run again starts a fresh run without reloading', async () => {
 });
 
 test('the mute switch is remembered between visits', async () => {
-  const page = await open(browser, server.url);
+  const page = await open(shared.browser, shared.server.url);
   assert.equal(await page.$eval('#mute', (m) => m.checked), false);
   await page.click('#mute');
   await page.reload();

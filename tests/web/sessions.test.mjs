@@ -2,8 +2,8 @@
 // each transcript, and the end names the terminal program's exit status.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { cursor, ending, fileUrl, fixture, launch, open, quit, screenRows, serve, settle, typeLines } from './browser.mjs';
+import { describe, test } from 'node:test';
+import { cursor, ending, fileUrl, fixture, open, screenRows, settle, startBrowser, typeLines } from './browser.mjs';
 
 const sessions = [
   { name: 'worked_example', status: 0, end: 'The program ended (exit status 0).' },
@@ -16,22 +16,13 @@ const sessions = [
   { name: 'end_of_input', status: 130, end: 'The program ended with a break (exit status 130).', breakKey: true },
 ];
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await quit(browser);
-  await server?.close();
-});
+const shared = startBrowser();
 
 for (const origin of ['http', 'file']) {
   describe(`sessions over ${origin}`, () => {
     for (const session of sessions) {
       test(session.name, async () => {
-        const page = await open(browser, origin === 'http' ? server.url : fileUrl());
+        const page = await open(shared.browser, origin === 'http' ? shared.server.url : fileUrl());
         const lines = fixture(`${session.name}.in`).toString('latin1').split('\n').slice(0, -1);
         await typeLines(page, lines);
         if (session.breakKey) {

@@ -20,8 +20,11 @@ class PlainDisplayTest : public ::testing::Test {
     std::free(buffer_);
   }
 
-  // What has reached the stream so far.
-  std::string transcript() const { return std::string(buffer_, size_); }
+  // What the display has written so far.
+  std::string transcript() {
+    display_.flush();
+    return std::string(buffer_, size_);
+  }
 
   void put(std::string_view text) {
     for (char c : text) screen_.put_char(static_cast<uint8_t>(c));
@@ -48,6 +51,23 @@ TEST_F(PlainDisplayTest, TheEndWritesRowsUpToTheLastNonBlankOne) {
   EXPECT_EQ(transcript(), "");
   display_.hand_back();
   EXPECT_EQ(transcript(), "FIRST\n\n  THIRD\n");
+}
+
+TEST(PlainDisplayRows, TrailingBlanksAreCutWhereverTheLastCharacterStands) {
+  for (int column = 1; column <= 80; ++column) {
+    SilentSpeaker speaker;
+    Screen screen(80, speaker);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    PlainDisplay display(screen, stream);
+    screen.write_at({1, column}, 'x');
+    for (int k = column + 1; k <= 80; k += 2) screen.write_at({1, k}, 0);
+    display.hand_back();
+    EXPECT_EQ(std::string(buffer, size), std::string(column - 1, ' ') + "x\n") << column;
+    std::fclose(stream);
+    std::free(buffer);
+  }
 }
 
 TEST_F(PlainDisplayTest, CodesShowAsTheirGlyphsAndCodeZeroAsABlank) {
@@ -86,6 +106,147 @@ TEST_F(PlainDisplayTest, HandBackWritesOnceAndStopsWatching) {
   screen_.clear();
   for (int r = 0; r < 30; ++r) screen_.line_end();
   EXPECT_EQ(transcript(), "LAST\n");
+}
+
+TEST_F(PlainDisplayTest, OutputWaitsInTheBufferUntilFlushed) {
+  put("ROW\r");
+  screen_.clear();
+  std::fflush(stream_);
+  EXPECT_EQ(std::string(buffer_, size_), "");
+  display_.flush();
+  EXPECT_EQ(std::string(buffer_, size_), "ROW\n");
+}
+
+// The same screen output on two displays, one of which is refreshed at the
+// key waits: the transcripts must end the same, byte for byte.
+class WriteAhead : public ::testing::Test {
+ protected:
+  struct Transcribed {
+    explicit Transcribed(const bool& answer_begun)
+        : stream(open_memstream(&buffer, &size)),
+          display(screen, stream, [&answer_begun] { return answer_begun; }) {}
+    ~Transcribed() {
+      std::fclose(stream);
+      std::free(buffer);
+    }
+    std::string text() {
+      display.flush();
+      return std::string(buffer, size);
+    }
+    SilentSpeaker speaker;
+    Screen screen{80, speaker};
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream;
+    PlainDisplay display;
+  };
+
+  void put(std::string_view text) {
+    for (Transcribed* t : {&refreshed_, &reference_})
+      for (char c : text) t->screen.put_char(static_cast<uint8_t>(c));
+  }
+  // Typing as the line editor does: each code written at the cursor, which
+  // then moves right, wrapping and scrolling.
+  void type(std::string_view text) {
+    for (Transcribed* t : {&refreshed_, &reference_}) {
+      for (char c : text) {
+        t->screen.write_at(t->screen.cursor(), static_cast<uint8_t>(c));
+        t->screen.put_char(28);
+      }
+    }
+  }
+  // A key wait: the refreshed display writes ahead; returns what it has
+  // written so far.
+  std::string wait_for_key() {
+    refreshed_.display.refresh();
+    return refreshed_.text();
+  }
+  void expect_same_end() {
+    refreshed_.display.hand_back();
+    reference_.display.hand_back();
+    EXPECT_EQ(refreshed_.text(), reference_.text());
+  }
+
+  bool answer_begun_ = false;
+  Transcribed refreshed_{answer_begun_};
+  Transcribed reference_{answer_begun_};
+};
+
+TEST_F(WriteAhead, WritesUpToTheLastCharacterBeforeTheCursorWithoutALineEnd) {
+  put("TITLE\r\r\rENTER AC RMS VOLTAGE? ");
+  EXPECT_EQ(wait_for_key(), "TITLE\n\n\nENTER AC RMS VOLTAGE?");
+  EXPECT_EQ(wait_for_key(), "TITLE\n\n\nENTER AC RMS VOLTAGE?");  // nothing twice
+  type("120");
+  put("\rENTER AC RMS CURRENT? ");
+  EXPECT_EQ(wait_for_key(), "TITLE\n\n\nENTER AC RMS VOLTAGE? 120\nENTER AC RMS CURRENT?");
+  expect_same_end();
+}
+
+TEST_F(WriteAhead, AnEmptyAnswerLeavesTheWithheldBlankUnwritten) {
+  put("CONTINUE? ");
+  EXPECT_EQ(wait_for_key(), "CONTINUE?");
+  put("\r\r");
+  expect_same_end();
+  EXPECT_EQ(refreshed_.text(), "CONTINUE?\n");
+}
+
+TEST_F(WriteAhead, BlankRowsBeforeTheCursorWaitForTextAfterThem) {
+  put("A\r\r\r");
+  EXPECT_EQ(wait_for_key(), "A\n");
+  put("\r");
+  for (Transcribed* t : {&refreshed_, &reference_}) t->screen.clear();
+  EXPECT_EQ(refreshed_.text(), "A\n");
+  put("B? ");
+  EXPECT_EQ(wait_for_key(), "A\nB?");
+  expect_same_end();
+}
+
+TEST_F(WriteAhead, NothingIsWrittenOnceTheAnswerIsBegun) {
+  put("ENTER AC RMS VOLTAGE? ");
+  EXPECT_EQ(wait_for_key(), "ENTER AC RMS VOLTAGE?");
+  type("12");
+  answer_begun_ = true;  // the answer may still be edited
+  EXPECT_EQ(wait_for_key(), "ENTER AC RMS VOLTAGE?");
+  for (Transcribed* t : {&refreshed_, &reference_}) {
+    t->screen.put_char(29);
+    t->screen.write_at(t->screen.cursor(), ' ');
+  }
+  answer_begun_ = false;
+  put("\r");
+  expect_same_end();
+  EXPECT_EQ(refreshed_.text(), "ENTER AC RMS VOLTAGE? 1\n");
+}
+
+// The prompt row written in part at the wait is completed when it scrolls off,
+// after a long answer on the bottom row has wrapped and scrolled the screen.
+TEST_F(WriteAhead, APromptRowCompletedAfterItsAnswerWrapsAndScrolls) {
+  for (int r = 1; r < 24; ++r) put("ROW " + std::to_string(r) + "\r");
+  put("ENTER AC RMS VOLTAGE? ");
+  std::string ahead;
+  for (int r = 1; r < 24; ++r) ahead += "ROW " + std::to_string(r) + "\n";
+  EXPECT_EQ(wait_for_key(), ahead + "ENTER AC RMS VOLTAGE?");
+  type(std::string(150, '7'));  // two more rows, each a scroll
+  EXPECT_EQ(refreshed_.text(), ahead + "ENTER AC RMS VOLTAGE?");
+  put("\r");
+  for (int r = 0; r < 21; ++r) put("\r");  // the prompt row reaches the top and leaves
+  EXPECT_EQ(refreshed_.text(), ahead + "ENTER AC RMS VOLTAGE? " + std::string(58, '7') + "\n");
+  expect_same_end();
+}
+
+// A long answer refused with ?Redo from start: the question is asked again
+// below it, and the second wait writes the answer's rows and the message.
+TEST_F(WriteAhead, ARedoFromStartAfterALongAnswer) {
+  put("\r\rENTER AC RMS VOLTAGE? ");
+  EXPECT_EQ(wait_for_key(), "\n\nENTER AC RMS VOLTAGE?");
+  type(std::string(100, 'X'));
+  put("\r?Redo from start\rENTER AC RMS VOLTAGE? ");
+  EXPECT_EQ(wait_for_key(), "\n\nENTER AC RMS VOLTAGE? " + std::string(58, 'X') + "\n" +
+                                std::string(42, 'X') + "\n?Redo from start\nENTER AC RMS VOLTAGE?");
+  type("120");
+  put("\r");
+  for (Transcribed* t : {&refreshed_, &reference_}) t->screen.clear();
+  EXPECT_EQ(refreshed_.text(), reference_.text());
+  expect_same_end();
 }
 
 TEST(PlainDisplayNarrow, AFullFortyColumnRowIsOneLine) {

@@ -1,15 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "arith/run_error.h"
 #include "console/memory/memory_devices.h"
@@ -251,49 +254,172 @@ TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
   EXPECT_EQ(read_file(path("out")), "LINE 1\r\nLINE 2\r\n");
 }
 
-TEST_F(RealPrinterTest, ClosingSaysHowTheCommandFailed) {
+TEST_F(RealPrinterTest, EachReportIsAJobOfItsOwn) {
+  // The job's input is closed when it ends: cat finishes and the shell goes on.
+  const auto printer = make_printer("|cat >>" + path("out") + "; echo END >>" + path("out"));
+  EXPECT_EQ(print_line(*printer, "ONE"), 0);
+  EXPECT_EQ(printer->end_job(), 0);
+  EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\n");
+  EXPECT_EQ(printer->end_job(), 0);  // no report since: no job
+  EXPECT_EQ(print_line(*printer, "TWO"), 0);
+  EXPECT_EQ(printer->close(), "");  // the end of the program ends the job under way
+  EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\nTWO\r\nEND\n");
+}
+
+TEST_F(RealPrinterTest, AJobThatFailsIsADeviceFaultAndSaysHow) {
   struct Case {
     const char* command;
+    uint8_t status;
     const char* message;
   };
   const Case cases[] = {
-      {"cat >/dev/null; echo no paper >&2; exit 3",
+      {"cat >/dev/null; echo no paper >&2; exit 3", kPrinterIoError,
        "rlcalc: printer command 'cat >/dev/null; echo no paper >&2; exit 3' exited with status "
        "3\nno paper"},
-      {"cat >/dev/null; kill -9 $$",
+      {"cat >/dev/null; kill -9 $$", kPrinterIoError,
        "rlcalc: printer command 'cat >/dev/null; kill -9 $$' was killed by signal 9"},
-      {"cat; echo request id is 7", ""},
+      {"cat; echo request id is 7; echo all well >&2", 0, ""},
   };
   for (const Case& c : cases) {
     CommandPrinter printer(c.command);
     EXPECT_EQ(printer.send('x'), 0);
+    EXPECT_EQ(printer.end_job(), c.status) << c.command;
     EXPECT_EQ(printer.close(), c.message);
   }
 }
 
-TEST_F(RealPrinterTest, ClosingDoesNotWaitForeverForACommandThatNeverEnds) {
-  CommandPrinter printer("exec sleep 2", std::chrono::milliseconds(200));
-  EXPECT_EQ(printer.send('x'), 0);
-  EXPECT_EQ(printer.close(),
-            "rlcalc: printer command 'exec sleep 2' was still running after the report; not "
-            "waiting for it");
+bool process_gone(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields)) return true;
+    if (fields.find(") Z ") != std::string::npos) return true;  // ended, not yet reaped
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
 }
 
-TEST_F(RealPrinterTest, TheDefaultIsLpWhenItIsOnThePath) {
-  const char* saved = std::getenv("PATH");
-  const std::string saved_path = saved ? saved : "";
+pid_t pid_in(const std::string& file) {
+  pid_t pid = 0;
+  std::ifstream(file) >> pid;
+  return pid;
+}
+
+TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
+  CommandPrinter printer("sleep 30 & echo $! >" + path("pid") + "; wait", 200ms);
+  EXPECT_EQ(printer.send('x'), 0);
+  EXPECT_EQ(printer.end_job(), kPrinterTimeout);
+  const std::string who = "rlcalc: printer command 'sleep 30 & echo $! >" + path("pid") + "; wait'";
+  EXPECT_EQ(printer.close(), who + " did not finish in time and was ended");
+  EXPECT_TRUE(process_gone(pid_in(path("pid"))));
+}
+
+TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
+  CommandPrinter printer("sleep 30 & echo $! >" + path("pid") + "; cat >/dev/null", 5s);
+  EXPECT_EQ(printer.send('x'), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_TRUE(process_gone(pid_in(path("pid"))));
+}
+
+TEST_F(RealPrinterTest, FileFailuresSayWhy) {
+  const auto missing = make_printer(path("no/such/dir/r.txt"));
+  EXPECT_FALSE(missing->available());
+  EXPECT_EQ(missing->close(),
+            "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
+  EXPECT_EQ(make_printer(path("never-used"))->close(), "");
+
+  if (std::filesystem::exists("/dev/full")) {
+    const auto full = make_printer("/dev/full");
+    EXPECT_EQ(print_line(*full, "A"), rlcalc::kOutOfPaper);
+    EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
+  }
+}
+
+TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const auto printer = make_printer(path("limited"));
+  const int error = print_line(*printer, std::string(200, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(error, rlcalc::kOutOfPaper);
+  EXPECT_EQ(read_file(path("limited")).size(), 100u);
+  EXPECT_EQ(printer->close(), "rlcalc: cannot write to " + path("limited") + ": File too large");
+}
+
+class DefaultPrinterTest : public RealPrinterTest {
+ protected:
+  void SetUp() override {
+    RealPrinterTest::SetUp();
+    saved_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    const char* path = std::getenv("PATH");
+    saved_path_ = path ? path : "";
+    setenv("PATH", (dir_.string() + ":/nonexistent").c_str(), 1);
+    unsetenv("RLCALC_PRINTER");
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    unsetenv("RLCALC_PRINTER");
+    std::filesystem::current_path(saved_dir_);
+    RealPrinterTest::TearDown();
+  }
+  std::filesystem::path saved_dir_;
+  std::string saved_path_;
+};
+
+TEST_F(DefaultPrinterTest, LpIsFoundOnlyAsAnExecutableFileOnThePath) {
   const std::string lp = path("lp");
-
-  setenv("PATH", (dir_.string() + ":/nonexistent").c_str(), 1);
-  EXPECT_EQ(default_printer_target(), "none");
+  EXPECT_FALSE(lp_on_path());
   std::ofstream(lp) << "#!/bin/sh\n";
-  EXPECT_EQ(default_printer_target(), "none");  // not executable
+  EXPECT_FALSE(lp_on_path());  // not executable
   chmod(lp.c_str(), 0755);
-  EXPECT_EQ(default_printer_target(), "|lp");
+  EXPECT_TRUE(lp_on_path());
   setenv("PATH", ("/nonexistent:" + dir_.string()).c_str(), 1);
-  EXPECT_EQ(default_printer_target(), "|lp");
+  EXPECT_TRUE(lp_on_path());
+}
 
-  setenv("PATH", saved_path.c_str(), 1);
+TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
+  std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
+  chmod(path("lp").c_str(), 0755);
+  const auto printer = make_default_printer();
+  EXPECT_EQ(print_line(*printer, "R"), 0);
+  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(read_file(path("spooled")), "R\r\n");
+}
+
+TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
+  const auto unused = make_default_printer();
+  EXPECT_EQ(unused->close(), "");
+  EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
+
+  std::ofstream(path(kDefaultReportFile)) << "OLD\n";
+  const auto printer = make_default_printer();
+  EXPECT_EQ(print_line(*printer, "R"), 0);
+  EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
+  EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
+}
+
+TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
+  std::ofstream(path("lp")) << "#!/bin/sh\nexit 1\n";
+  chmod(path("lp").c_str(), 0755);
+  setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
+  const auto file = make_default_printer();
+  EXPECT_EQ(print_line(*file, "E"), 0);
+  EXPECT_EQ(file->close(), "");
+  EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
+
+  setenv("RLCALC_PRINTER", "none", 1);
+  EXPECT_FALSE(make_default_printer()->available());
+  setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
+  const auto command = make_default_printer();
+  EXPECT_EQ(print_line(*command, "C"), 0);
+  EXPECT_EQ(command->close(), "");
+  EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ WORK=$(mktemp -d)
 SOCKET="rlcalc-test-$$-$RANDOM"
 PRINTER=none
 COLUMNS_AT_START=80
+ROWS_AT_START=25
 QUIET=--quiet
 
 cleanup() {
@@ -21,10 +22,11 @@ fail() {
   exit 1
 }
 
-# start_rlcalc [VAR=value...]: a shell in an 80x25 pane saves the terminal
+# start_rlcalc [VAR=value...]: a shell in a pane saves the terminal
 # modes, runs the program with the given environment, and records its exit
 # status and the modes after it. The printer is $PRINTER, the pane $COLUMNS_AT_START
-# columns wide, and the speaker silenced unless QUIET is empty.
+# columns wide and $ROWS_AT_START rows high, and the speaker silenced unless QUIET
+# is empty.
 start_rlcalc() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
@@ -35,7 +37,7 @@ echo \$? >"$WORK/status.new"
 stty -g >"$WORK/after"
 mv "$WORK/status.new" "$WORK/status"
 SCRIPT
-  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y 25 \
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y "$ROWS_AT_START" \
     "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
   tmux -L "$SOCKET" set-option -g status off
   tmux -L "$SOCKET" send-keys "clear; . '$WORK/run.sh'" Enter

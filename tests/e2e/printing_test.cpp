@@ -1,0 +1,126 @@
+// Printing through the real program: a print job per report and its
+// failures, reasons on stderr, file-size limits, the default printer.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "calculator/places.h"
+#include "e2e/program.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kOneReport = "\n120\n10\n60\n.8\nY\nN\n";
+
+class Printing : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "rlcalc-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+  // Runs in the folder, without lp on PATH unless the folder has one.
+  std::string in_dir(const std::string& more = "") const {
+    return "cd '" + dir_.string() + "' && PATH='" + dir_.string() + "' && unset RLCALC_PRINTER\n" +
+           more;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(Printing, EachReportIsAPrintJobOfItsOwn) {
+  const std::string log = path("jobs");
+  const Outcome outcome = run_program({"--printer", "|cat >>" + log + "; echo JOB DONE >>" + log},
+                                      "\n120\n10\n60\n.8\nY\nY\n120\n10\n60\n.8\nY\nN\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  const std::string report = fixture("worked_example.report");
+  EXPECT_EQ(read_file(log), report + "JOB DONE\n" + report + "JOB DONE\n");
+}
+
+TEST_F(Printing, ACommandThatFailsAfterTheReportIsADeviceFaultAtTheLastReportLine) {
+  const Outcome outcome =
+      run_program({"--printer", "|cat >/dev/null; echo spooler says no >&2; exit 1"}, kOneReport);
+  EXPECT_EQ(outcome.status, 25);
+  const std::string last_line =
+      calculator::format_location(calculator::place_offset(calculator::report_line_place(31)));
+  EXPECT_THAT(outcome.out,
+              testing::EndsWith("(Y OR N)?\nDevice Fault at address " + last_line + "\n"));
+  EXPECT_EQ(outcome.err,
+            "rlcalc: printer command 'cat >/dev/null; echo spooler says no >&2; exit 1' exited "
+            "with status 1\nspooler says no\n");
+}
+
+// Whether the command is gone before the report is written or only after,
+// its failure is caught: at the byte that found it gone, or at the job's end.
+TEST_F(Printing, ACommandThatExitsAtOnceIsADeviceFault) {
+  const Outcome outcome = run_program({"--printer", "|exit 3"}, kOneReport);
+  EXPECT_EQ(outcome.status, 25);
+  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nDevice Fault at address [0-9A-F:]{9}\n$"));
+  EXPECT_EQ(outcome.err, "rlcalc: printer command 'exit 3' exited with status 3\n");
+}
+
+TEST_F(Printing, AFileSizeLimitIsOutOfPaper) {
+  const Outcome outcome =
+      run_program({"--printer", path("r.txt")}, kOneReport, Launch{.shell_setup = "ulimit -f 1"});
+  EXPECT_EQ(outcome.status, 27);
+  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nOut of Paper at address [0-9A-F:]{9}\n$"));
+  EXPECT_EQ(outcome.err, "rlcalc: cannot write to " + path("r.txt") + ": File too large\n");
+}
+
+TEST_F(Printing, AFileThatCannotBeOpenedSaysWhy) {
+  const Outcome outcome = run_program({"--printer", path("no/such/dir/r.txt")}, kOneReport);
+  EXPECT_EQ(outcome.status, 68);
+  EXPECT_THAT(outcome.out,
+              testing::ContainsRegex("\nDevice Unavailable at address [0-9A-F:]{9}\n$"));
+  EXPECT_EQ(outcome.err,
+            "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory\n");
+}
+
+TEST_F(Printing, WithoutLpTheReportGoesToAFileInTheCurrentFolder) {
+  const Outcome outcome = run_program({}, kOneReport, Launch{.shell_setup = in_dir()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "rlcalc: the report went to rlcalc-report.txt\n");
+  EXPECT_EQ(read_file(path("rlcalc-report.txt")), fixture("worked_example.report"));
+
+  const Outcome no_report =
+      run_program({}, "\n120\n10\n60\n.8\nN\nN\n", Launch{.shell_setup = in_dir()});
+  EXPECT_EQ(no_report.err, "");
+  EXPECT_EQ(read_file(path("rlcalc-report.txt")), fixture("worked_example.report"));
+}
+
+TEST_F(Printing, WithLpOnThePathTheReportGoesToLp) {
+  const std::string lp = path("lp");
+  run_program({}, "",
+              Launch{.shell_setup = "printf '#!/bin/sh\\nexec /bin/cat >" + path("spool") +
+                                    "\\n' >" + lp + " && chmod +x " + lp});
+  const Outcome outcome = run_program({}, kOneReport, Launch{.shell_setup = in_dir()});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(read_file(path("spool")), fixture("worked_example.report"));
+}
+
+TEST_F(Printing, TheEnvironmentSetsTheDefaultAndTheOptionWins) {
+  const std::string env = in_dir("export RLCALC_PRINTER='" + path("env.txt") + "'");
+  EXPECT_EQ(run_program({}, kOneReport, Launch{.shell_setup = env}).status, 0);
+  EXPECT_EQ(read_file(path("env.txt")), fixture("worked_example.report"));
+
+  EXPECT_EQ(
+      run_program({"--printer", path("option.txt")}, kOneReport, Launch{.shell_setup = env}).status,
+      0);
+  EXPECT_EQ(read_file(path("option.txt")), fixture("worked_example.report"));
+  EXPECT_EQ(read_file(path("env.txt")), fixture("worked_example.report"));
+
+  const Outcome none = run_program({"--printer", "none"}, kOneReport, Launch{.shell_setup = env});
+  EXPECT_EQ(none.status, 68);
+  EXPECT_EQ(none.err, "");
+  EXPECT_FALSE(std::filesystem::exists(path("rlcalc-report.txt")));
+}
+
+}  // namespace
+}  // namespace e2e
