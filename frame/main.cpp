@@ -11,6 +11,7 @@
 #include <memory>
 #include <variant>
 
+#include "console/plain/answer_watch.h"
 #include "console/plain/plain_display.h"
 #include "console/plain/plain_keyboard.h"
 #include "console/plain/plain_signals.h"
@@ -58,9 +59,10 @@ int run(const frame::Options& options) {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
     console::install_plain_signal_handlers();
     std::unique_ptr<console::PlainDisplay> display;
-    console::PlainKeyboard keyboard([&] {
+    console::PlainKeyboard input([&] {
       if (display) display->flush();
     });
+    console::AnswerWatch keyboard(input);
     console::SilentSpeaker speaker;
     frame::Devices devices{keyboard, speaker, *printer, 80,
                            [&](console::Screen& screen) -> console::Display& {

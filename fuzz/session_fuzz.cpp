@@ -18,6 +18,7 @@
 #include "arith/run_error.h"
 #include "console/memory/memory_devices.h"
 #include "console/memory/memory_keyboard.h"
+#include "console/plain/answer_watch.h"
 #include "console/plain/plain_display.h"
 #include "frame/session.h"
 #include "fuzz/require.h"
@@ -114,9 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   keys.add_bytes(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   const std::size_t typed = keys.remaining();
 
-  CountingKeyboard keyboard(keys);
-  BoundedPrinter bounded_printer(printer, keyboard);
-  BoundedScreen bounded_screen(keyboard);
+  CountingKeyboard counted(keys);
+  console::AnswerWatch keyboard(counted);
+  BoundedPrinter bounded_printer(printer, counted);
+  BoundedScreen bounded_screen(counted);
   console::SilentSpeaker speaker;
   char* buffer = nullptr;
   std::size_t length = 0;
@@ -125,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   frame::Devices devices{keyboard, speaker, bounded_printer, narrow ? 40 : 80,
                          [&](console::Screen& screen) -> console::Display& {
                            screen.add_observer(&bounded_screen);
-                           display = std::make_unique<console::PlainDisplay>(screen, out);
+                           display = std::make_unique<console::PlainDisplay>(
+                               screen, out, [&] { return keyboard.answer_begun(); });
                            return *display;
                          }};
   const int status = frame::run_session(devices);
@@ -133,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string transcript(buffer, length);
   std::free(buffer);
 
-  require(keyboard.reads() <= typed + 1, "keys read past the end of input");
+  require(counted.reads() <= typed + 1, "keys read past the end of input");
   require(has_line_starting(transcript, report_of(status)), "the end's report is missing");
   return 0;
 }

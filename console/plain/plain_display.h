@@ -37,7 +37,7 @@ class PlainDisplay : public Display, public ScreenObserver {
   // Watches the screen until hand_back(); the screen must stay until then.
   // `answer_begun` says whether a key of the current answer has been read;
   // while it has, refresh() writes nothing.
-  PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun = {});
+  PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun);
   PlainDisplay(const PlainDisplay&) = delete;
   PlainDisplay& operator=(const PlainDisplay&) = delete;
 

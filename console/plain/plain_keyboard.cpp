@@ -13,8 +13,6 @@
 namespace console {
 namespace {
 
-constexpr Key kEnter = Key::character(13);
-
 bool readable_now() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   return ::poll(&input, 1, 0) != 0;  // a failure is left for the read to report
@@ -26,12 +24,6 @@ PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking)
     : before_blocking_(std::move(before_blocking)) {}
 
 std::optional<Key> PlainKeyboard::read_key() {
-  const std::optional<Key> key = next_key();
-  if (key) answer_begun_ = *key != kEnter;
-  return key;
-}
-
-std::optional<Key> PlainKeyboard::next_key() {
   while (true) {
     if (const std::optional<Key> key = decoder_.next()) return key;
     if (at_end_) return Key::character(3);

@@ -20,17 +20,12 @@ class PlainKeyboard : public Keyboard {
   // Returns nullopt when a break is pending or a signal cut the wait short.
   std::optional<Key> read_key() override;
 
-  // True from the first key of an answer until its Enter.
-  bool answer_begun() const { return answer_begun_; }
-
  private:
-  std::optional<Key> next_key();
   bool wait_for_input();
 
   std::function<void()> before_blocking_;
   KeyDecoder decoder_;
   bool at_end_ = false;
-  bool answer_begun_ = false;
   std::array<unsigned char, 65536> buffer_;
 };
 

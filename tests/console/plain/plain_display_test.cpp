@@ -12,9 +12,15 @@
 namespace console {
 namespace {
 
+// For displays that are never refreshed, where the answer does not matter.
+bool no_answer() {
+  return false;
+}
+
 class PlainDisplayTest : public ::testing::Test {
  protected:
-  PlainDisplayTest() : stream_(open_memstream(&buffer_, &size_)), display_(screen_, stream_) {}
+  PlainDisplayTest()
+      : stream_(open_memstream(&buffer_, &size_)), display_(screen_, stream_, no_answer) {}
   ~PlainDisplayTest() override {
     std::fclose(stream_);
     std::free(buffer_);
@@ -60,7 +66,7 @@ TEST(PlainDisplayRows, TrailingBlanksAreCutWhereverTheLastCharacterStands) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
-    PlainDisplay display(screen, stream);
+    PlainDisplay display(screen, stream, no_answer);
     screen.write_at({1, column}, 'x');
     for (int k = column + 1; k <= 80; k += 2) screen.write_at({1, k}, 0);
     display.hand_back();
@@ -255,7 +261,7 @@ TEST(PlainDisplayNarrow, AFullFortyColumnRowIsOneLine) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* stream = open_memstream(&buffer, &size);
-  PlainDisplay display(screen, stream);
+  PlainDisplay display(screen, stream, no_answer);
   for (int i = 0; i < 41; ++i) screen.put_char('x');
   display.hand_back();
   EXPECT_EQ(std::string(buffer, size), std::string(40, 'x') + "\nx\n");
