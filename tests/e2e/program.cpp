@@ -99,7 +99,7 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
       pending += launch.replies[replied++].input;
     }
     close_input_when_done();
-    if (launch.signal_after && !signalled &&
+    if (launch.signal_after && !signalled && written == pending.size() &&
         outcome.out.find(launch.signal_after->text) != std::string::npos) {
       usleep(200 * 1000);
       kill(pid, launch.signal_after->signal);

@@ -14,8 +14,9 @@ struct Outcome {
   int status = -1;  // exit status, or 128 + signal
 };
 
-// Once stdout shows `text`, the program gets `signal` (after a moment to read
-// what it was sent); stdin stays open until then.
+// Once stdout shows `text` and all that is due on stdin, replies to that text
+// included, has been written, the program gets `signal` (after a moment to
+// read it); stdin stays open until then.
 struct SignalAfter {
   std::string text;
   int signal;
