@@ -29,4 +29,12 @@ constexpr U round_shift_nearest_even(U x, int shift, bool sticky = false) {
   return kept + ((dropped + (half - 1) + odd_or_sticky) >> shift);
 }
 
+// The same for an x whose top bit is clear, so that the increment cannot
+// carry out of it: a few operations fewer.
+template <class U>
+constexpr U round_shift_nearest_even_below_top(U x, int shift) {
+  const U odd = (x >> shift) & 1;
+  return (x + ((U{1} << (shift - 1)) - 1) + odd) >> shift;
+}
+
 }  // namespace arith

@@ -124,12 +124,11 @@ inline Single operator+(Single a, Single b) {
   // The operand of the larger magnitude first, so the sum has its sign.
   const uint32_t magnitude_a = a.bits_ & Single::kMagnitudeMask;
   const uint32_t magnitude_b = b.bits_ & Single::kMagnitudeMask;
-  // Picked by a mask: on random data a branch would mispredict.
-  const uint32_t swap = uint32_t{0} - static_cast<uint32_t>(magnitude_a < magnitude_b);
-  const uint32_t exchanged = (a.bits_ ^ b.bits_) & swap;
-  const uint32_t larger_bits = a.bits_ ^ exchanged;
+  // Selected, not branched on: on random data a branch would mispredict.
+  const bool swap = magnitude_a < magnitude_b;
+  const uint32_t larger_bits = swap ? b.bits_ : a.bits_;
   const uint32_t larger = larger_bits & Single::kMagnitudeMask;
-  const uint32_t smaller = (b.bits_ ^ exchanged) & Single::kMagnitudeMask;
+  const uint32_t smaller = swap ? magnitude_a : magnitude_b;
   if (smaller == 0) return Single(larger_bits);  // x + 0, and 0 + 0
   const bool negative = (larger_bits >> 31) != 0;
   const int larger_exponent = static_cast<int>(larger >> 23);
@@ -149,15 +148,20 @@ inline Single operator+(Single a, Single b) {
   small = (small ^ (uint64_t{0} - subtract)) + subtract;
   const uint64_t sum = big + small;  // below 2^57
   if (sum == 0) return Single();     // x - x
-  // Normalised to bit 63, exactly, and rounded to 24 bits. The sum has 55 to
+  // Normalised to bit 62, exactly, and rounded to 24 bits. The sum has 55 to
   // 57 bits unless close operands cancel, and a count of leading zeros is
-  // slow on some machines.
-  const uint64_t top = sum >> 55;  // 0 to 3
-  const int width = sum >> 54 != 0 ? 55 + static_cast<int>(top != 0) + static_cast<int>(top >> 1)
-                                   : std::bit_width(sum);
+  // slow on some machines: the shift for those widths comes from a table of
+  // 4-bit entries indexed by the sum's bits from the 55th up.
+  constexpr uint32_t kNormalisingShifts = 0x66667780;
+  const uint64_t top = sum >> 54;
+  int shift;
+  if (top != 0) [[likely]]
+    shift = static_cast<int>((kNormalisingShifts >> (4 * top)) & 15);
+  else
+    shift = 63 - std::bit_width(sum);
   const uint64_t rounded =
-      round_shift_nearest_even(sum << (64 - width), 64 - Single::kSignificandBits);
-  return Single::from_rounded(negative, rounded, width, sum,
+      round_shift_nearest_even_below_top(sum << shift, 63 - Single::kSignificandBits);
+  return Single::from_rounded(negative, rounded, 63 - shift, sum,
                               larger_exponent - Single::kExponentBias - kFraction);
 }
 
@@ -170,7 +174,7 @@ inline Single operator*(Single a, Single b) {
   // 47 or 48 bits; normalised to 48 and rounded to 24.
   const uint64_t product = uint64_t{a.significand()} * b.significand();
   const int top = static_cast<int>(product >> 47);
-  const uint64_t rounded = round_shift_nearest_even(product << (1 - top), 24);
+  const uint64_t rounded = round_shift_nearest_even_below_top(product << (1 - top), 24);
   return Single::from_rounded(((a.bits_ ^ b.bits_) >> 31) != 0, rounded, 47 + top, product,
                               a.exponent() + b.exponent() - 2 * Single::kExponentBias);
 }
