@@ -29,9 +29,10 @@ TEST(Rounding, BothFormsRoundToNearestEvenAtEveryTurn) {
         if (kept > (~uint64_t{0} >> shift)) continue;
         const uint64_t x = kept * unit + dropped;
         EXPECT_EQ(round_shift_nearest_even(x, shift), reference(x, shift)) << x << " " << shift;
-        if (x >> 63 == 0)
+        if (x >> 63 == 0) {
           EXPECT_EQ(round_shift_nearest_even_below_top(x, shift), reference(x, shift))
               << x << " " << shift;
+        }
       }
     }
     const uint64_t top_clear = ~uint64_t{0} >> 1;
