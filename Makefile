@@ -59,7 +59,7 @@ web-test: web
 web-bench: web
 	node bench/web_bench.mjs build-web/rlcalc.html
 
-.PHONY: install package package-check
+.PHONY: install package package-check format-check
 
 # The program, its man page and its documents under PREFIX (PREFIX=~/.local
 # needs no root); DESTDIR, when set, stages the tree under it.
@@ -77,6 +77,11 @@ package:
 # The package as it installs: unpacked, run, its man page rendered, lintian.
 package-check: package
 	tools/check-package build-package/rlcalc_*.deb
+
+# Every C++ source as clang-format writes it.
+format-check:
+	tools/deps format
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build build-*/

@@ -1,9 +1,9 @@
+#include "console/terminal/curses_keys.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include <deque>
-
-#include "console/terminal/curses_keys.h"
 
 namespace console::terminal {
 namespace {

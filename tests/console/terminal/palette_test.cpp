@@ -1,10 +1,11 @@
+#include "console/terminal/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/memory/memory_devices.h"
 #include "console/screen.h"
-#include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
 
 namespace console::terminal {
