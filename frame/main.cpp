@@ -11,12 +11,8 @@
 #include <memory>
 #include <variant>
 
-#include "console/plain/answer_watch.h"
-#include "console/plain/plain_display.h"
-#include "console/plain/plain_keyboard.h"
-#include "console/plain/plain_signals.h"
+#include "console/plain/plain_console.h"
 #include "console/printers/printers.h"
-#include "console/silent_speaker.h"
 #include "console/terminal/terminal.h"
 #include "frame/options.h"
 #include "frame/session.h"
@@ -57,19 +53,10 @@ int run(const frame::Options& options) {
     status = frame::run_session(devices);
   } else {
     // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
-    console::install_plain_signal_handlers();
-    std::unique_ptr<console::PlainDisplay> display;
-    console::PlainKeyboard input([&] {
-      if (display) display->flush();
-    });
-    console::AnswerWatch keyboard(input);
-    console::SilentSpeaker speaker;
-    frame::Devices devices{keyboard, speaker, *printer, 80,
-                           [&](console::Screen& screen) -> console::Display& {
-                             display = std::make_unique<console::PlainDisplay>(
-                                 screen, stdout, [&] { return keyboard.answer_begun(); });
-                             return *display;
-                           }};
+    console::PlainConsole plain;
+    frame::Devices devices{
+        plain.keyboard(), plain.speaker(), *printer, 80,
+        [&](console::Screen& screen) -> console::Display& { return plain.attach(screen); }};
     try {
       status = frame::run_session(devices);
     } catch (const console::WriteFailed& failure) {

@@ -1,0 +1,38 @@
+#pragma once
+// The platform of pipes and files: keys from standard input, the screen as a
+// plain-text transcript on standard output, and no sound. A break (SIGINT)
+// and a request to end (SIGTERM, SIGHUP) only raise the console's flags and
+// take effect at the next key wait, so that the transcript is complete.
+
+#include <memory>
+
+#include "console/devices.h"
+#include "console/plain/answer_watch.h"
+#include "console/plain/plain_display.h"
+#include "console/plain/plain_keyboard.h"
+#include "console/screen.h"
+#include "console/silent_speaker.h"
+
+namespace console {
+
+class PlainConsole {
+ public:
+  // Installs the signal handlers.
+  PlainConsole();
+  PlainConsole(const PlainConsole&) = delete;
+  PlainConsole& operator=(const PlainConsole&) = delete;
+
+  Keyboard& keyboard() { return keyboard_; }
+  Speaker& speaker() { return speaker_; }
+  // Starts the transcript of this screen model. A failed write of it throws
+  // WriteFailed, from here on and from the keyboard.
+  Display& attach(Screen& screen);
+
+ private:
+  std::unique_ptr<PlainDisplay> display_;
+  PlainKeyboard input_;
+  AnswerWatch keyboard_{input_};
+  SilentSpeaker speaker_;
+};
+
+}  // namespace console
