@@ -116,22 +116,6 @@ void read_digits(Reader& in, Mantissa& m, int& point) {
   }
 }
 
-// The written exponent's digits from where the reader stands, added to what
-// was read of them already.
-int read_exponent_digits(Reader& in, bool negative, int written) {
-  for (char d = in.peek(); is_digit(d); d = in.peek()) {
-    in.take();
-    written = std::min(10 * written + (d - '0'), kMaxWrittenExponent);
-  }
-  return negative ? -written : written;
-}
-
-// After the exponent letter: a sign, then the digits.
-int read_exponent(Reader& in) {
-  const bool negative = read_sign(in);
-  return read_exponent_digits(in, negative, 0);
-}
-
 // A type character ends the number; an exponent letter brings the written
 // exponent, whose contribution to the decimal exponent is returned.
 int read_suffix(Reader& in) {
@@ -142,11 +126,13 @@ int read_suffix(Reader& in) {
   }
   if (c != 'E' && c != 'D') return 0;
   in.take();
-  return read_exponent(in);
-}
-
-bool is_exponent_letter(char c) {
-  return (c | 0x20) == 'e' || (c | 0x20) == 'd';
+  const bool negative = read_sign(in);
+  int written = 0;
+  for (char d = in.peek(); is_digit(d); d = in.peek()) {
+    in.take();
+    written = std::min(10 * written + (d - '0'), kMaxWrittenExponent);
+  }
+  return negative ? -written : written;
 }
 
 // The common shape, [sign]digits[.digits][E[sign]digits], read straight from
@@ -177,28 +163,27 @@ bool read_plain_number(Reader& in, Mantissa& m) {
   m.n = n;
   m.e = fraction - p;
   in.go_to(p);
-  if (p != end && !is_exponent_letter(*p)) {
-    read_digits(in, m, point);
-    m.e += read_suffix(in);
-    return true;
-  }
   if (p == end) return true;
-  ++p;  // the exponent letter
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) {
-    negative = *p == '-';
-    ++p;
-  } else if (p != end && is_blank(*p)) {
-    in.go_to(p);
-    m.e += read_exponent(in);
-    return true;
+  if ((*p | 0x20) == 'e' || (*p | 0x20) == 'd') {
+    // The usual exponent: [sign]digits, not followed by a blank, after which
+    // the general reader would look for more digits. Anything else is read
+    // again from the letter by the general reader.
+    const char* q = p + 1;
+    const bool negative = q != end && *q == '-';
+    if (q != end && (*q == '-' || *q == '+')) ++q;
+    int written = 0;
+    const char* const digits = q;
+    for (; q != end && is_digit(*q); ++q)
+      written = std::min(10 * written + (*q - '0'), kMaxWrittenExponent);
+    if (q != digits && (q == end || !is_blank(*q))) {
+      m.e += negative ? -written : written;
+      in.go_to(q);
+      return true;
+    }
+  } else {
+    read_digits(in, m, point);
   }
-  int written = 0;
-  for (; p != end && is_digit(*p); ++p)
-    written = std::min(10 * written + (*p - '0'), kMaxWrittenExponent);
-  in.go_to(p);
-  m.e += p != end && is_blank(*p) ? read_exponent_digits(in, negative, written)
-                                  : (negative ? -written : written);
+  m.e += read_suffix(in);
   return true;
 }
 
