@@ -14,10 +14,11 @@ int main() {
     std::unique_ptr<console::web::PageDisplay> display;
     frame::Devices devices{keyboard, speaker, printer, console::web::page_columns(),
                            [&](console::Screen& screen) -> console::Display& {
-                             display = std::make_unique<console::web::PageDisplay>(screen, printer);
+                             display = std::make_unique<console::web::PageDisplay>(screen);
                              return *display;
                            }};
     const int status = frame::run_session(devices);
+    printer.end_job();  // a report cut short by the end is offered too
     using console::web::End;
     console::web::end_run(status == 0                   ? End::kOrderly
                           : status == frame::kExitBreak ? End::kBreak

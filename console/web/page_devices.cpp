@@ -58,14 +58,15 @@ uint8_t PagePrinter::send(uint8_t byte) {
   return 0;
 }
 
-void PagePrinter::finish_job() {
-  if (job_.empty()) return;
+uint8_t PagePrinter::end_job() {
+  if (job_.empty()) return 0;
   page_report(reinterpret_cast<const uint8_t*>(job_.data()), static_cast<int>(job_.size()));
   job_.clear();
+  return 0;
 }
 
-PageDisplay::PageDisplay(const Screen& screen, PagePrinter& printer)
-    : screen_(screen), printer_(printer), cells_(Screen::kRows * screen.width()) {
+PageDisplay::PageDisplay(const Screen& screen)
+    : screen_(screen), cells_(Screen::kRows * screen.width()) {
   for (int code = 0; code < 256; ++code) glyphs_[code] = cp437_glyph(static_cast<uint8_t>(code));
   std::array<uint32_t, 16> palette;
   for (int c = 0; c < 16; ++c) {
@@ -76,15 +77,6 @@ PageDisplay::PageDisplay(const Screen& screen, PagePrinter& printer)
 }
 
 void PageDisplay::refresh() {
-  show();
-  printer_.finish_job();
-}
-
-void PageDisplay::hand_back() {
-  refresh();
-}
-
-void PageDisplay::show() {
   const int width = screen_.width();
   for (int row = 1; row <= Screen::kRows; ++row) {
     const std::span<const Cell> cells = screen_.row(row);

@@ -31,7 +31,7 @@ class PagePrinter : public Printer {
   bool available() const override { return true; }
   uint8_t send(uint8_t byte) override;
   // Hands the bytes printed since the last job to the page as one job.
-  void finish_job();
+  uint8_t end_job() override;
 
  private:
   std::string job_;
@@ -39,16 +39,13 @@ class PagePrinter : public Printer {
 
 class PageDisplay : public Display {
  public:
-  PageDisplay(const Screen& screen, PagePrinter& printer);
-  // Shows the screen; a report printed before this wait is complete.
+  explicit PageDisplay(const Screen& screen);
+  // Shows the screen.
   void refresh() override;
-  void hand_back() override;
+  void hand_back() override { refresh(); }
 
  private:
-  void show();
-
   const Screen& screen_;
-  PagePrinter& printer_;
   std::vector<uint32_t> cells_;  // per cell: the glyph's code point << 8 | attribute
   std::array<uint32_t, 256> glyphs_;
 };
