@@ -19,7 +19,6 @@ from fontTools.ttLib import TTFont
 
 def cut_font(font_path, unicodes):
     options = subset.Options()
-    options.flavor = "woff"
     options.layout_features = []
     options.hinting = False
     options.notdef_outline = True

@@ -103,7 +103,8 @@ std::unique_ptr<Printer> make_printer(std::string_view target,
 // The printer without --printer: the target in RLCALC_PRINTER when it is set;
 // otherwise |lp when an lp command is on PATH, else the file
 // rlcalc-report.txt in the current directory, named on stderr at the end
-// when a report went there. PATH is searched only in that last case.
+// when a report went there. PATH is searched only when RLCALC_PRINTER is not
+// set.
 std::unique_ptr<Printer> make_default_printer(
     std::chrono::milliseconds time_limit = kPrinterTimeLimit);
 
