@@ -49,7 +49,7 @@ exhaustive:
 # Emscripten's own tools need Debian's node modules whichever node runs them.
 web:
 	tools/deps web
-	emcmake cmake -S . -B build-web -G Ninja -DRLCALC_WEB=ON -DCMAKE_BUILD_TYPE=Release -DRLCALC_WERROR=$(WERROR) >/dev/null
+	emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DRLCALC_WERROR=$(WERROR) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-web
 
 # The page in headless Chromium, served from 127.0.0.1 and opened as file://.

@@ -95,6 +95,11 @@ class Keyboard {
   virtual std::optional<Key> read_key() = 0;
 };
 
+// A display's output could not be written: errno of the failed write.
+struct WriteFailed {
+  int error;
+};
+
 class Display {
  public:
   virtual ~Display() = default;

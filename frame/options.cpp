@@ -1,8 +1,8 @@
 #include "frame/options.h"
 
-#include <getopt.h>
-
-#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "frame/version.h"
 
@@ -56,67 +56,122 @@ const char kHelpText[] =
 
 namespace {
 
-const option kLongOptions[] = {
-    {"printer", required_argument, nullptr, 'p'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+struct OptionName {
+  char letter;
+  std::string_view name;
+  bool takes_target;
 };
 
-// '+': stop at the first operand instead of reordering argv; ':': a missing
-// argument comes back as ':', told apart from an unknown option.
-const char kShortOptions[] = "+:p:qhV";
+constexpr OptionName kOptionNames[] = {
+    {'p', "printer", true},
+    {'q', "quiet", false},
+    {'h', "help", false},
+    {'V', "version", false},
+};
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
 
-const char* long_name(int short_name) {
-  for (const option& o : kLongOptions)
-    if (o.val == short_name) return o.name;
+const OptionName* by_letter(char letter) {
+  for (const OptionName& o : kOptionNames)
+    if (o.letter == letter) return &o;
   return nullptr;
 }
 
-// getopt_long has refused argv[optind - 1] (or a letter in it).
-UsageError refusal(const char* const* argv) {
-  const char* arg = argv[optind - 1];
-  if (optopt == 0) return {"unknown option '" + std::string(arg, std::strcspn(arg, "=")) + "'"};
-  // A short option cannot be refused but for being unknown, so a known
-  // letter means that its long form was given an argument.
-  if (const char* name = long_name(optopt))
-    return {"option --" + std::string(name) + " takes no argument"};
-  return {"unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"};
+// A long name matches its option exactly or as an unambiguous prefix.
+const OptionName* by_long_name(std::string_view name) {
+  const OptionName* found = nullptr;
+  for (const OptionName& o : kOptionNames) {
+    if (o.name == name) return &o;
+    if (!name.empty() && o.name.starts_with(name)) {
+      if (found != nullptr) return nullptr;
+      found = &o;
+    }
+  }
+  return found;
+}
+
+// Reads the command line from left to right; help, version and the first
+// refusal end the reading where they stand.
+class Reader {
+ public:
+  Reader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+  Command read();
+
+ private:
+  // Applies one option; returns a command when it ends the reading.
+  std::optional<Command> apply(const OptionName& option, std::optional<std::string_view> target);
+  std::optional<std::string_view> next_argument() {
+    if (next_ >= argc_) return std::nullopt;
+    return argv_[next_++];
+  }
+
+  int argc_;
+  const char* const* argv_;
+  int next_ = 1;
+  Options options_;
+};
+
+std::optional<Command> Reader::apply(const OptionName& option,
+                                     std::optional<std::string_view> target) {
+  switch (option.letter) {
+    case 'p':
+      if (!target) return UsageError{kMissingTarget};
+      options_.printer = std::string(*target);
+      return std::nullopt;
+    case 'q':
+      options_.quiet = true;
+      return std::nullopt;
+    case 'h':
+      return ShowHelp{};
+    default:
+      return ShowVersion{};
+  }
+}
+
+Command Reader::read() {
+  while (const std::optional<std::string_view> argument = next_argument()) {
+    const std::string_view arg = *argument;
+    if (arg == "--") break;
+    if (arg.starts_with("--")) {
+      const std::size_t equals = arg.find('=');
+      const std::string_view name = arg.substr(2, equals - 2);
+      const OptionName* option = by_long_name(name);
+      if (option == nullptr)
+        return UsageError{"unknown option '" +
+                          std::string(name.empty() ? arg : arg.substr(0, equals)) + "'"};
+      std::optional<std::string_view> target;
+      if (equals != std::string_view::npos) {
+        if (!option->takes_target)
+          return UsageError{"option --" + std::string(option->name) + " takes no argument"};
+        target = arg.substr(equals + 1);
+      } else if (option->takes_target) {
+        target = next_argument();
+      }
+      if (std::optional<Command> end = apply(*option, target)) return *end;
+      continue;
+    }
+    if (!arg.starts_with("-") || arg == "-") {
+      --next_;
+      break;
+    }
+    for (std::size_t i = 1; i < arg.size(); ++i) {
+      const OptionName* option = by_letter(arg[i]);
+      if (option == nullptr) return UsageError{"unknown option '-" + std::string(1, arg[i]) + "'"};
+      std::optional<std::string_view> target;
+      if (option->takes_target) target = i + 1 < arg.size() ? arg.substr(i + 1) : next_argument();
+      if (std::optional<Command> end = apply(*option, target)) return *end;
+      if (option->takes_target) break;
+    }
+  }
+  if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
+  if (options_.printer && options_.printer->empty()) return UsageError{kMissingTarget};
+  return options_;
 }
 
 }  // namespace
 
 Command parse_options(int argc, const char* const* argv) {
-  Options options;
-  optind = 0;  // starts glibc's getopt afresh, so that every call parses its own argv
-  opterr = 0;  // the refusals are ours
-  // With '+' getopt_long does not reorder argv, so the cast writes nothing.
-  char* const* args = const_cast<char* const*>(argv);
-  int c;
-  while ((c = getopt_long(argc, args, kShortOptions, kLongOptions, nullptr)) != -1) {
-    switch (c) {
-      case 'p':
-        options.printer = optarg;
-        break;
-      case 'q':
-        options.quiet = true;
-        break;
-      case 'h':
-        return ShowHelp{};
-      case 'V':
-        return ShowVersion{};
-      case ':':
-        return UsageError{kMissingTarget};
-      default:
-        return refusal(argv);
-    }
-  }
-  if (optind < argc) return UsageError{"unexpected argument '" + std::string(argv[optind]) + "'"};
-  if (options.printer && options.printer->empty()) return UsageError{kMissingTarget};
-  return options;
+  return Reader(argc, argv).read();
 }
 
 }  // namespace frame

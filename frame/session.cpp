@@ -1,5 +1,6 @@
 #include "frame/session.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "arith/run_error.h"
@@ -17,21 +18,19 @@ void screen_text(console::Output& out, std::string_view text) {
   for (char c : text) out.screen_char(static_cast<uint8_t>(c));
 }
 
-int error_report(console::Output& out, const rlcalc::RunError& error, uint16_t place) {
+void error_report(console::Output& out, const rlcalc::RunError& error, uint16_t place) {
   out.screen_line_end();
   screen_text(out, rlcalc::error_message(error.code()));
   screen_text(out, " at address ");
   screen_text(out, calculator::format_location(place));
   out.screen_line_end();
   out.screen_line_end();
-  return error.code();
 }
 
-int break_report(console::Output& out) {
+void break_report(console::Output& out) {
   out.screen_char('\r');
   screen_text(out, "*Break*");
   out.screen_line_end();
-  return kExitBreak;
 }
 
 // The printer as the dialogue uses it. A print job's failure shows only once
@@ -59,29 +58,55 @@ class PlaceKeepingPrinter : public console::Printer {
   uint16_t printed_place_ = 0;
 };
 
-}  // namespace
-
-int run_session(Devices& devices) {
-  calculator::State state;
-  console::Screen screen(devices.screen_width, devices.speaker);
-  console::Display& display = devices.attach_display(screen);
-  PlaceKeepingPrinter printer(devices.printer, state.place);
-  console::Output out(screen, printer);
-  console::LineInput input(out, devices.keyboard, display, devices.speaker);
-
-  int status = 0;
+// The end of the dialogue, with its report on the screen.
+Ending run_to_end(calculator::State& state, console::Output& out, console::LineInput& input) {
   try {
     calculator::run_dialogue(state, out, input);
     out.screen_line_end();
+    return Ending(EndKind::kOrderly);
   } catch (const rlcalc::RunError& error) {
-    status = error_report(out, error, state.place);
+    error_report(out, error, state.place);
+    return Ending(EndKind::kErrorReport, error.code());
   } catch (const console::BreakRequested&) {
-    status = break_report(out);
+    break_report(out);
+    return Ending(EndKind::kBreak);
   } catch (const console::TerminationRequested& end) {
-    status = 128 + end.signal;
+    return Ending(EndKind::kTermination, end.signal);
   }
-  display.hand_back();
-  return status;
+}
+
+}  // namespace
+
+std::string Ending::diagnostics() const {
+  std::string text;
+  if (kind == EndKind::kWriteFailure)
+    text += "rlcalc: write error: " + std::string(std::strerror(code)) + "\n";
+  if (!printer_fault.empty()) text += printer_fault + "\n";
+  return text;
+}
+
+Ending run_session(console::Console& console, console::Printer& printer) {
+  calculator::State state;
+  console::Screen screen(console.screen_width(), console.speaker());
+  console::Display& display = console.attach(screen);
+  PlaceKeepingPrinter placed_printer(printer, state.place);
+  console::Output out(screen, placed_printer);
+  console::LineInput input(out, console.keyboard(), display, console.speaker());
+
+  Ending ending;
+  try {
+    ending = run_to_end(state, out, input);
+    display.hand_back();
+  } catch (const console::WriteFailed& failure) {
+    ending = Ending(EndKind::kWriteFailure, failure.error);
+    // What is left of the screen cannot be written either.
+    try {
+      display.hand_back();
+    } catch (const console::WriteFailed&) {
+    }
+  }
+  ending.printer_fault = printer.close();
+  return ending;
 }
 
 }  // namespace frame

@@ -1,28 +1,15 @@
 #pragma once
-// One run of the program on a given set of devices: start-up, the dialogue,
-// and whichever of the three ends it comes to.
+// One run of the program on a platform's console and a printer: start-up,
+// the dialogue, and whichever end it comes to.
 
-#include <functional>
-
+#include "console/console.h"
 #include "console/devices.h"
-#include "console/screen.h"
+#include "frame/ends.h"
 
 namespace frame {
 
-inline constexpr int kExitBreak = 130;
-
-struct Devices {
-  console::Keyboard& keyboard;
-  console::Speaker& speaker;
-  console::Printer& printer;
-  int screen_width;
-  // Starts showing the screen model; called once, right after start-up made it.
-  std::function<console::Display&(console::Screen&)> attach_display;
-};
-
-// Returns the exit status: 0 after the orderly end, the error's code after an
-// error report, 130 after a break, 128 + the signal's number after a
-// termination request.
-int run_session(Devices& devices);
+// Whatever the end, the display is handed back and then the printer closed,
+// so that a report cut short is still ended as a job of its own.
+Ending run_session(console::Console& console, console::Printer& printer);
 
 }  // namespace frame

@@ -16,10 +16,12 @@
 #include <string_view>
 
 #include "arith/run_error.h"
+#include "console/console.h"
 #include "console/memory/memory_devices.h"
 #include "console/memory/memory_keyboard.h"
 #include "console/plain/answer_watch.h"
 #include "console/plain/plain_display.h"
+#include "console/silent_speaker.h"
 #include "frame/session.h"
 #include "fuzz/require.h"
 
@@ -75,6 +77,30 @@ class BoundedScreen : public console::ScreenObserver {
   const CountingKeyboard& keyboard_;
 };
 
+// Plain mode's transcript of the run, written to `out`.
+class TranscriptConsole : public console::Console {
+ public:
+  TranscriptConsole(console::AnswerWatch& keyboard, BoundedScreen& bound, std::FILE* out, int width)
+      : keyboard_(keyboard), bound_(bound), out_(out), width_(width) {}
+  console::Keyboard& keyboard() override { return keyboard_; }
+  console::Speaker& speaker() override { return speaker_; }
+  int screen_width() const override { return width_; }
+  console::Display& attach(console::Screen& screen) override {
+    screen.add_observer(&bound_);
+    display_ = std::make_unique<console::PlainDisplay>(screen, out_,
+                                                       [this] { return keyboard_.answer_begun(); });
+    return *display_;
+  }
+
+ private:
+  console::AnswerWatch& keyboard_;
+  BoundedScreen& bound_;
+  std::FILE* out_;
+  int width_;
+  console::SilentSpeaker speaker_;
+  std::unique_ptr<console::PlainDisplay> display_;
+};
+
 bool has_line_starting(const std::string& transcript, std::string_view text) {
   std::size_t line = 0;
   while (line < transcript.size()) {
@@ -90,7 +116,7 @@ std::string report_of(int status) {
   switch (status) {
     case 0:
       return "GOODBYE";
-    case frame::kExitBreak:
+    case frame::end_entry(frame::EndKind::kBreak).status:
       return "*Break*";
     case rlcalc::kIllegalFunctionCall:
     case rlcalc::kOverflow:
@@ -119,19 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   console::AnswerWatch keyboard(counted);
   BoundedPrinter bounded_printer(printer, counted);
   BoundedScreen bounded_screen(counted);
-  console::SilentSpeaker speaker;
   char* buffer = nullptr;
   std::size_t length = 0;
   std::FILE* out = open_memstream(&buffer, &length);
-  std::unique_ptr<console::PlainDisplay> display;
-  frame::Devices devices{keyboard, speaker, bounded_printer, narrow ? 40 : 80,
-                         [&](console::Screen& screen) -> console::Display& {
-                           screen.add_observer(&bounded_screen);
-                           display = std::make_unique<console::PlainDisplay>(
-                               screen, out, [&] { return keyboard.answer_begun(); });
-                           return *display;
-                         }};
-  const int status = frame::run_session(devices);
+  TranscriptConsole console(keyboard, bounded_screen, out, narrow ? 40 : 80);
+  const int status = frame::run_session(console, bounded_printer).status();
   std::fclose(out);
   const std::string transcript(buffer, length);
   std::free(buffer);

@@ -249,17 +249,13 @@ const rlcalcPage = (() => {
   }
 
   // --- Ends -----------------------------------------------------------------
-  const kEnds = {
-    orderly: 'The program ended',
-    error: 'The program ended with an error report',
-    break: 'The program ended with a break',
-  };
-
-  function endRun(kind, status) {
+  // The program says how it ended: the end's name, its words and its status.
+  function endRun(kind, words, status) {
     running = false;
     queue = [];
     stopSound();
-    $('ending-text').textContent = `${kEnds[kind]} (exit status ${status}).`;
+    $('ending-text').textContent = `${words} (exit status ${status}).`;
+    ending.dataset.kind = kind;
     ending.dataset.status = status;
     ending.hidden = false;
     $('run-again').focus();

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "console/devices.h"
+#include "console/console.h"
 #include "console/plain/answer_watch.h"
 #include "console/plain/plain_display.h"
 #include "console/plain/plain_keyboard.h"
@@ -15,18 +15,19 @@
 
 namespace console {
 
-class PlainConsole {
+class PlainConsole : public Console {
  public:
   // Installs the signal handlers.
   PlainConsole();
   PlainConsole(const PlainConsole&) = delete;
   PlainConsole& operator=(const PlainConsole&) = delete;
 
-  Keyboard& keyboard() { return keyboard_; }
-  Speaker& speaker() { return speaker_; }
+  Keyboard& keyboard() override { return keyboard_; }
+  Speaker& speaker() override { return speaker_; }
+  int screen_width() const override { return 80; }
   // Starts the transcript of this screen model. A failed write of it throws
   // WriteFailed, from here on and from the keyboard.
-  Display& attach(Screen& screen);
+  Display& attach(Screen& screen) override;
 
  private:
   std::unique_ptr<PlainDisplay> display_;

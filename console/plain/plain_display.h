@@ -27,11 +27,6 @@
 
 namespace console {
 
-// The transcript could not be written: errno of the failed write.
-struct WriteFailed {
-  int error;
-};
-
 class PlainDisplay : public Display, public ScreenObserver {
  public:
   // Watches the screen until hand_back(); the screen must stay until then.

@@ -27,10 +27,8 @@
 #include "console/terminal/speaker.h"
 #include "console/terminal/terminfo.h"
 
-namespace console {
+namespace console::terminal {
 namespace {
-
-using terminal::CursesInput;
 
 constexpr int kEscapeDelayMs = 50;
 
@@ -43,15 +41,14 @@ bool has_capability(const char* string) {
   return string != nullptr && string != reinterpret_cast<const char*>(-1);
 }
 
-terminal::ColourMode colour_mode() {
+ColourMode colour_mode() {
   const char* no_color = std::getenv("NO_COLOR");
-  if ((no_color != nullptr && *no_color != '\0') || !has_colors())
-    return terminal::ColourMode::kNone;
+  if ((no_color != nullptr && *no_color != '\0') || !has_colors()) return ColourMode::kNone;
   start_color();
-  if (COLORS >= 256) return terminal::ColourMode::kXterm256;
-  if (COLORS >= 16) return terminal::ColourMode::kAnsi16;
-  if (COLORS >= 8) return terminal::ColourMode::kAnsi8;
-  return terminal::ColourMode::kNone;
+  if (COLORS >= 256) return ColourMode::kXterm256;
+  if (COLORS >= 16) return ColourMode::kAnsi16;
+  if (COLORS >= 8) return ColourMode::kAnsi8;
+  return ColourMode::kNone;
 }
 
 std::string* tputs_target;
@@ -99,23 +96,23 @@ int ctrl_key(const char* name, NamedKey key) {
 
 // The table's sequences, which terminals often send besides what their
 // terminfo entry says.
-terminal::CtrlKeyCodes bind_keys() {
+CtrlKeyCodes bind_keys() {
   for (const KeySequence& sequence : kKeySequences)
-    bind_key(std::string(sequence.bytes).c_str(), terminal::curses_code(sequence.key));
+    bind_key(std::string(sequence.bytes).c_str(), curses_code(sequence.key));
   return {ctrl_key("kLFT5", NamedKey::kLeft), ctrl_key("kRIT5", NamedKey::kRight),
           ctrl_key("kHOM5", NamedKey::kHome), ctrl_key("kEND5", NamedKey::kEnd),
           ctrl_key("kNXT5", NamedKey::kPgDn)};
 }
 
-terminal::TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
-  using Kind = terminal::TerminalSpeaker::Kind;
+TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
+  using Kind = TerminalSpeaker::Kind;
   if (quiet) return Kind::kSilent;
   // The tone ioctl wants the console to be ours; silencing it tells whether it is.
   if (linux_console && ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0) return Kind::kConsoleTones;
   return Kind::kBell;
 }
 
-terminal::CursorShapeSequences cursor_shapes(bool linux_console) {
+CursorShapeSequences cursor_shapes(bool linux_console) {
   // The Linux console has its own sequence, also when reached from afar; others
   // take DECSCUSR (steady shapes).
   if (linux_console || std::string_view(termname()).starts_with("linux"))
@@ -147,11 +144,11 @@ struct TerminalState {
   SCREEN* curses;
   bool utf8;
   bool linux_console;
-  terminal::ColourMode mode;
+  ColourMode mode;
   int width;
-  terminal::CursorShapeSequences shapes;
+  CursorShapeSequences shapes;
   bool alternate_screen;
-  terminal::TerminalSpeaker speaker;
+  TerminalSpeaker speaker;
   bool taken = true;
   bool redraw = false;  // every cell, once the terminal is taken again
 };
@@ -168,7 +165,7 @@ class TerminalKeyboard : public Keyboard {
   std::optional<Key> decode(CursesInput input);
 
   TerminalState& state_;
-  terminal::CtrlKeyCodes ctrl_;
+  CtrlKeyCodes ctrl_;
   std::optional<CursesInput> held_;
   bool input_ended_ = false;
 };
@@ -182,51 +179,51 @@ class TerminalDisplay : public Display {
 
  private:
   TerminalState& state_;
-  terminal::Renderer renderer_;
+  Renderer renderer_;
 };
 
 TerminalState::~TerminalState() {
   {
-    const terminal::SignalBlock block;
+    const SignalBlock block;
     if (taken) {
       speaker.stop();
       leave();
     }
   }
   delscreen(curses);
-  terminal::restore_signal_handlers();
+  restore_signal_handlers();
 }
 
 void TerminalState::leave() {
   endwin();
-  terminal::restore_modes();
-  if (terminal::cursor_shape_changed()) {
-    terminal::write_terminal(shapes.reset);
-    terminal::set_cursor_shape_changed(false);
+  restore_modes();
+  if (cursor_shape_changed()) {
+    write_terminal(shapes.reset);
+    set_cursor_shape_changed(false);
   }
-  terminal::set_taken(false);
+  set_taken(false);
   taken = false;
 }
 
 void TerminalState::suspend() {
   leave();
-  terminal::stop_process();
+  stop_process();
   // The modes the shell left are the ones to hand back from now on.
-  terminal::save_modes();
+  save_modes();
   taken = true;
-  terminal::set_taken(true);
+  set_taken(true);
   redraw = true;
 }
 
 std::optional<Key> TerminalKeyboard::read_key() {
-  const terminal::SignalBlock block;
+  const SignalBlock block;
   for (;;) {
     if (pending_termination() != 0) return std::nullopt;
-    if (terminal::take_suspend()) {
+    if (take_suspend()) {
       state_.suspend();
       return std::nullopt;
     }
-    if (terminal::take_interrupted()) return std::nullopt;
+    if (take_interrupted()) return std::nullopt;
     if (const std::optional<CursesInput> input = next_input()) {
       if (const std::optional<Key> key = decode(*input)) return key;
       continue;
@@ -248,23 +245,23 @@ std::optional<CursesInput> TerminalKeyboard::next_input() {
 }
 
 std::optional<Key> TerminalKeyboard::decode(CursesInput input) {
-  if (input.key_code || input.value != 27) return terminal::key_for(input, ctrl_);
-  const terminal::EscapeKey escape = terminal::escape_key([this] { return next_input(); });
+  if (input.key_code || input.value != 27) return key_for(input, ctrl_);
+  const EscapeKey escape = escape_key([this] { return next_input(); });
   held_ = escape.held;
   return escape.key;
 }
 
 void TerminalDisplay::refresh() {
-  const terminal::SignalBlock block;
+  const SignalBlock block;
   if (!state_.taken) return;
   bool full = std::exchange(state_.redraw, false);
-  if (terminal::take_resized()) {
+  if (take_resized()) {
     winsize size;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resize_term(size.ws_row, size.ws_col);
     full = true;
   }
-  if (terminal::take_continued()) {
+  if (take_continued()) {
     // Stopped without warning: whatever ran meanwhile may have changed the modes.
     reset_prog_mode();
     full = true;
@@ -274,7 +271,7 @@ void TerminalDisplay::refresh() {
 }
 
 void TerminalDisplay::hand_back() {
-  const terminal::SignalBlock block;
+  const SignalBlock block;
   if (!state_.taken) return;
   state_.speaker.stop();
   // Without an alternate screen, what the terminal shows at the end stays.
@@ -284,19 +281,18 @@ void TerminalDisplay::hand_back() {
   const Screen& screen = renderer_.screen();
   const int rows = screen.cursor().row - (screen.cursor().column == 1 ? 1 : 0);
   if (state_.alternate_screen) {
-    terminal::write_terminal(
-        terminal::screen_rows_text(screen, rows, COLS, state_.mode, state_.utf8));
+    write_terminal(screen_rows_text(screen, rows, COLS, state_.mode, state_.utf8));
     return;
   }
   // The shell goes on below the rows.
   const char* cup = tigetstr("cup");
   if (has_capability(cup))
-    terminal::write_terminal(tiparm(cup, std::min(renderer_.top() + rows, LINES - 1), 0));
+    write_terminal(tiparm(cup, std::min(renderer_.top() + rows, LINES - 1), 0));
 }
 
 }  // namespace
 
-struct Terminal::Session {
+struct TerminalConsole::Session {
   Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {}
 
   TerminalState state;
@@ -304,16 +300,16 @@ struct Terminal::Session {
   std::optional<TerminalDisplay> display;
 };
 
-std::unique_ptr<Terminal> Terminal::open(bool quiet) {
+std::unique_ptr<TerminalConsole> TerminalConsole::open(bool quiet) {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  terminal::save_modes();
+  save_modes();
   // Ours before ncurses starts, so that it leaves the signals to us.
-  terminal::install_signal_handlers();
+  install_signal_handlers();
   use_tioctl(TRUE);
-  SCREEN* curses = terminal::can_place_cursor() ? newterm(nullptr, stdout, stdin) : nullptr;
+  SCREEN* curses = can_place_cursor() ? newterm(nullptr, stdout, stdin) : nullptr;
   if (curses == nullptr) {
-    terminal::restore_signal_handlers();
+    restore_signal_handlers();
     return nullptr;
   }
   raw();
@@ -326,32 +322,31 @@ std::unique_ptr<Terminal> Terminal::open(bool quiet) {
   set_escdelay(kEscapeDelayMs);
   curs_set(0);
   auto session = std::make_unique<Session>(curses, quiet, utf8);
-  terminal::set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                                capability("rmcup"));
-  terminal::set_cursor_reset_sequence(session->state.shapes.reset);
-  terminal::set_console_speaker(session->state.speaker.kind() ==
-                                terminal::TerminalSpeaker::Kind::kConsoleTones);
-  terminal::set_taken(true);
-  return std::unique_ptr<Terminal>(new Terminal(std::move(session)));
+  set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
+                      capability("rmcup"));
+  set_cursor_reset_sequence(session->state.shapes.reset);
+  set_console_speaker(session->state.speaker.kind() == TerminalSpeaker::Kind::kConsoleTones);
+  set_taken(true);
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(session)));
 }
 
-Terminal::Terminal(std::unique_ptr<Session> session) : session_(std::move(session)) {}
-Terminal::~Terminal() = default;
+TerminalConsole::TerminalConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+TerminalConsole::~TerminalConsole() = default;
 
-int Terminal::screen_width() const {
+int TerminalConsole::screen_width() const {
   return session_->state.width;
 }
-Speaker& Terminal::speaker() {
+Speaker& TerminalConsole::speaker() {
   return session_->state.speaker;
 }
-Keyboard& Terminal::keyboard() {
+Keyboard& TerminalConsole::keyboard() {
   return session_->keyboard;
 }
 
-Display& Terminal::attach(const Screen& screen) {
+Display& TerminalConsole::attach(Screen& screen) {
   session_->display.emplace(session_->state, screen);
   session_->display->refresh();
   return *session_->display;
 }
 
-}  // namespace console
+}  // namespace console::terminal

@@ -6,35 +6,35 @@
 
 #include <memory>
 
-#include "console/devices.h"
+#include "console/console.h"
 #include "console/screen.h"
 
-namespace console {
+namespace console::terminal {
 
-class Terminal {
+class TerminalConsole : public Console {
  public:
   // Takes over the terminal; stdin and stdout must both be terminals. `quiet`
   // silences the speaker. Returns nullptr when the terminal cannot be driven
   // (its type is unknown, or it cannot place the cursor), leaving it
   // untouched.
-  static std::unique_ptr<Terminal> open(bool quiet);
-  ~Terminal();  // hands the terminal back if that has not been done yet
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
+  static std::unique_ptr<TerminalConsole> open(bool quiet);
+  ~TerminalConsole() override;  // hands the terminal back if that has not been done yet
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   // 40 when the terminal had fewer than 80 columns at start-up, else 80.
-  int screen_width() const;
-  Speaker& speaker();
+  int screen_width() const override;
+  Speaker& speaker() override;
   // Keys typed on the terminal; the display is drawn by its own refresh().
-  Keyboard& keyboard();
+  Keyboard& keyboard() override;
   // Starts showing this screen model; its hand_back() ends the terminal's use
   // and leaves the rows above the cursor on the terminal's normal screen.
-  Display& attach(const Screen& screen);
+  Display& attach(Screen& screen) override;
 
  private:
   struct Session;
-  explicit Terminal(std::unique_ptr<Session> session);
+  explicit TerminalConsole(std::unique_ptr<Session> session);
   std::unique_ptr<Session> session_;
 };
 
-}  // namespace console
+}  // namespace console::terminal

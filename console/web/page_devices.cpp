@@ -14,9 +14,8 @@ EM_ASYNC_JS(int, page_next_key, (char* key, int size), {
   return event.modifiers;
 });
 
-EM_ASYNC_JS(void, page_end_run, (int end, int status), {
-  await rlcalcPage.endRun([ "orderly", "error", "break" ][end], status);
-});
+EM_ASYNC_JS(void, page_end_run, (const char* kind, const char* words, int status),
+            { await rlcalcPage.endRun(UTF8ToString(kind), UTF8ToString(words), status); });
 
 EM_JS(void, page_show,
       (const uint32_t* cells, int count, int width, int row, int column, int cursor, int border), {
@@ -58,6 +57,11 @@ uint8_t PagePrinter::send(uint8_t byte) {
   return 0;
 }
 
+std::string PagePrinter::close() {
+  end_job();
+  return {};
+}
+
 uint8_t PagePrinter::end_job() {
   if (job_.empty()) return 0;
   page_report(reinterpret_cast<const uint8_t*>(job_.data()), static_cast<int>(job_.size()));
@@ -92,12 +96,15 @@ void PageDisplay::refresh() {
             screen_.cursor().column, cursor, screen_.border() & 15);
 }
 
-int page_columns() {
-  return page_columns_js() == 40 ? 40 : 80;
+PageConsole::PageConsole() : width_(page_columns_js() == 40 ? 40 : 80) {}
+
+Display& PageConsole::attach(Screen& screen) {
+  display_ = std::make_unique<PageDisplay>(screen);
+  return *display_;
 }
 
-void end_run(End end, int status) {
-  page_end_run(static_cast<int>(end), status);
+void PageConsole::show_end(std::string_view name, std::string_view words, int status) {
+  page_end_run(std::string(name).c_str(), std::string(words).c_str(), status);
 }
 
 }  // namespace console::web

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/devices.h"
 #include "console/screen.h"
 
@@ -32,6 +35,8 @@ class PagePrinter : public Printer {
   uint8_t send(uint8_t byte) override;
   // Hands the bytes printed since the last job to the page as one job.
   uint8_t end_job() override;
+  // Offers a report that the end cut short.
+  std::string close() override;
 
  private:
   std::string job_;
@@ -50,10 +55,25 @@ class PageDisplay : public Display {
   std::array<uint32_t, 256> glyphs_;
 };
 
-// The width the page chose at start: 80 columns, or 40 in a narrow window.
-int page_columns();
-enum class End { kOrderly, kError, kBreak };
-// Shows how the run ended, with its exit status, and waits for Run again.
-void end_run(End end, int status);
+// The page as the program's console. Its width is the one the page chose at
+// start: 80 columns, or 40 in a narrow window.
+class PageConsole : public Console {
+ public:
+  PageConsole();
+  Keyboard& keyboard() override { return keyboard_; }
+  Speaker& speaker() override { return speaker_; }
+  int screen_width() const override { return width_; }
+  Display& attach(Screen& screen) override;
+
+  // Shows how the run ended: the end's name and words, and its exit status.
+  // Returns once the page asks for the next run.
+  void show_end(std::string_view name, std::string_view words, int status);
+
+ private:
+  PageKeyboard keyboard_;
+  PageSpeaker speaker_;
+  std::unique_ptr<PageDisplay> display_;
+  int width_;
+};
 
 }  // namespace console::web

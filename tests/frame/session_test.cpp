@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calculator/places.h"
+#include "console/memory/memory_console.h"
 #include "console/memory/memory_devices.h"
 #include "console/memory/memory_keyboard.h"
 #include "support/console_support.h"
@@ -22,12 +23,13 @@ class SessionTest : public ::testing::Test {
    public:
     void refresh() override {}
     void hand_back() override {
+      const console::Screen* screen = console->screen();
       for (int row = 1; row <= console::Screen::kTextRows; ++row)
         rows.push_back(console::row_text(*screen, row));
       cursor = screen->cursor();
       attribute = screen->attribute();
     }
-    const console::Screen* screen = nullptr;
+    const console::MemoryConsole* console = nullptr;
     std::vector<std::string> rows;
     console::Position cursor;
     uint8_t attribute = 0;
@@ -35,12 +37,9 @@ class SessionTest : public ::testing::Test {
 
   int run(std::string_view keys) {
     keyboard_.add_bytes(keys);
-    Devices devices{keyboard_, speaker_, printer_, 80,
-                    [&](console::Screen& screen) -> console::Display& {
-                      display_.screen = &screen;
-                      return display_;
-                    }};
-    return run_session(devices);
+    console::MemoryConsole console(keyboard_, speaker_, display_);
+    display_.console = &console;
+    return run_session(console, printer_).status();
   }
 
   // The row n rows above the cursor's.
@@ -116,7 +115,7 @@ TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {
   keyboard_.add_bytes("\n12");
   keyboard_.add_break_signal();
   keyboard_.add_bytes("0\n");
-  EXPECT_EQ(run(""), kExitBreak);
+  EXPECT_EQ(run(""), 130);
   EXPECT_EQ(row_above(2), "ENTER AC RMS VOLTAGE? 12");
   EXPECT_EQ(row_above(1), "*Break*");
 }

@@ -7,10 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <variant>
 
+#include "console/console.h"
 #include "console/plain/plain_console.h"
 #include "console/printers/printers.h"
 #include "console/terminal/terminal.h"
@@ -21,52 +21,33 @@ namespace {
 
 // Output that cannot be written ends the program with status 1, as for the
 // standard tools.
-int write_error(int error) {
-  std::fprintf(stderr, "rlcalc: write error: %s\n", std::strerror(error));
-  return 1;
+int write_text(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const frame::Ending failure(frame::EndKind::kWriteFailure, errno);
+  std::fputs(failure.diagnostics().c_str(), stderr);
+  return failure.status();
 }
 
-int write_text(const char* text) {
-  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) return write_error(errno);
-  return 0;
+// A terminal when stdin and stdout are both one that can be driven, else
+// plain mode: keys from stdin, a transcript on stdout.
+std::unique_ptr<console::Console> open_console(bool quiet) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    if (auto terminal = console::terminal::TerminalConsole::open(quiet)) return terminal;
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "rlcalc: cannot drive this terminal (TERM=%s); using plain mode\n",
+                 term ? term : "");
+  }
+  return std::make_unique<console::PlainConsole>();
 }
 
 int run(const frame::Options& options) {
   const std::unique_ptr<console::Printer> printer =
       options.printer ? console::make_printer(*options.printer) : console::make_default_printer();
-
-  std::unique_ptr<console::Terminal> terminal;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    terminal = console::Terminal::open(options.quiet);
-    if (!terminal) {
-      const char* term = std::getenv("TERM");
-      std::fprintf(stderr, "rlcalc: cannot drive this terminal (TERM=%s); using plain mode\n",
-                   term ? term : "");
-    }
-  }
-
-  int status;
-  if (terminal) {
-    frame::Devices devices{
-        terminal->keyboard(), terminal->speaker(), *printer, terminal->screen_width(),
-        [&](console::Screen& screen) -> console::Display& { return terminal->attach(screen); }};
-    status = frame::run_session(devices);
-  } else {
-    // Not a terminal, or one that ncurses cannot drive: keys from stdin, a transcript on stdout.
-    console::PlainConsole plain;
-    frame::Devices devices{
-        plain.keyboard(), plain.speaker(), *printer, 80,
-        [&](console::Screen& screen) -> console::Display& { return plain.attach(screen); }};
-    try {
-      status = frame::run_session(devices);
-    } catch (const console::WriteFailed& failure) {
-      status = write_error(failure.error);
-    }
-  }
-  terminal.reset();
-  if (const std::string failure = printer->close(); !failure.empty())
-    std::fprintf(stderr, "%s\n", failure.c_str());
-  return status;
+  std::unique_ptr<console::Console> console = open_console(options.quiet);
+  const frame::Ending ending = frame::run_session(*console, *printer);
+  console.reset();
+  std::fputs(ending.diagnostics().c_str(), stderr);
+  return ending.status();
 }
 
 // A closed standard descriptor would go to the next file opened, the
@@ -87,7 +68,7 @@ int main(int argc, char** argv) {
   const frame::Command command = frame::parse_options(argc, argv);
   if (const auto* error = std::get_if<frame::UsageError>(&command)) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
-    return 2;
+    return frame::end_entry(frame::EndKind::kUsage).status;
   }
   if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
   if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
