@@ -59,7 +59,13 @@ web-test: web
 web-bench: web
 	node bench/web_bench.mjs build-web/rlcalc.html
 
-.PHONY: install package package-check format-check
+# The Windows console edition, cross-built with MinGW-w64: build-windows/.
+windows:
+	tools/deps windows
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DRLCALC_WERROR=$(WERROR) >/dev/null
+	cmake --build build-windows
+
+.PHONY: windows install package package-check format-check
 
 # The program, its man page and its documents under PREFIX (PREFIX=~/.local
 # needs no root); DESTDIR, when set, stages the tree under it.
