@@ -27,6 +27,11 @@ inline std::span<const Tone> tones_of(Sound sound) {
   return kRefusal;
 }
 
+// The most sound a speaker keeps waiting to be played, in milliseconds: a
+// long paste refused key by key must not queue minutes of tones. Tones past
+// it are dropped.
+inline constexpr int kMostQueuedToneMs = 1000;
+
 class Speaker {
  public:
   virtual ~Speaker() = default;
