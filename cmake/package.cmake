@@ -67,10 +67,16 @@ rlcalc_install_compressed(${PROJECT_BINARY_DIR}/changelog ${CMAKE_INSTALL_DOCDIR
 # The browser edition is built apart (emscripten, in build-web/). It goes in
 # when it has been built by the time of the install, whatever the order of
 # the builds; without it nothing is installed, not even its folder.
+# Beside the page go the files that install it as an app when it is served.
 install(CODE "
   if(EXISTS \"${RLCALC_WEB_EDITION}\")
+    get_filename_component(web_dir \"${RLCALC_WEB_EDITION}\" DIRECTORY)
     file(INSTALL \"${RLCALC_WEB_EDITION}\" RENAME rlcalc.html
          DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/rlcalc\")
+    foreach(app_file rlcalc.webmanifest rlcalc-sw.js rlcalc-192.png rlcalc-512.png)
+      file(INSTALL \"\${web_dir}/\${app_file}\"
+           DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/rlcalc\")
+    endforeach()
   endif()")
 
 set(CPACK_GENERATOR DEB)

@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Makes the one-file page: the HTML with its style sheet, its script, the
-program (wasm inside its JS) and the screen font inlined.
+program (wasm inside its JS) and the screen font inlined. Beside it go the
+files that let the page install as an app when it is served over HTTP(S):
+its manifest, its service worker and its icons, drawn here.
 
 The font is cut to the screen's 256 code page 437 glyphs, listed by the
 program's own glyph table (the glyph lister run under node)."""
 
 import argparse
-import logging
 import base64
+import hashlib
 import io
+import logging
+import os
+import struct
 import subprocess
+import zlib
 
 from fontTools import subset
+from fontTools.pens.pointInsidePen import PointInsidePen
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.ttLib import TTFont
@@ -62,6 +69,57 @@ def lift_onto_baseline(font):
     top.FontBBox = [top.FontBBox[0], 0, top.FontBBox[2], em]
 
 
+def glyph_pixels(font, char):
+    """The 8 x 16 pixels of a glyph, top row first, as rows of booleans."""
+    glyphs = font.getGlyphSet()
+    glyph = glyphs[font.getBestCmap()[ord(char)]]
+    unit = font["head"].unitsPerEm / 16
+    descent = -font["hhea"].descent
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(8):
+            pen = PointInsidePen(glyphs, ((x + 0.5) * unit, (15.5 - y) * unit - descent))
+            glyph.draw(pen)
+            row.append(pen.getResult())
+        rows.append(row)
+    return rows
+
+
+def png(size, pixel):
+    """A size x size RGB PNG; pixel(x, y) gives each pixel's (r, g, b)."""
+    raw = b"".join(b"\0" + bytes(c for x in range(size) for c in pixel(x, y)) for y in range(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def icon(font, size):
+    """The screen in small: "RL" and the cursor, white on blue in a red border,
+    each font pixel a square of whole pixels."""
+    red, blue, white = (0xAA, 0, 0), (0, 0, 0xAA), (0xFF, 0xFF, 0xFF)
+    cells = [glyph_pixels(font, "R"), glyph_pixels(font, "L"),
+             [[y in (14, 15)] * 8 for y in range(16)]]
+    border = size // 12
+    scale = (size - 2 * border) * 4 // 5 // (8 * len(cells))
+    left = (size - scale * 8 * len(cells)) // 2
+    top = (size - scale * 16) // 2
+
+    def pixel(x, y):
+        if min(x, y, size - 1 - x, size - 1 - y) < border:
+            return red
+        fx, fy = (x - left) // scale, (y - top) // scale
+        if 0 <= fy < 16 and 0 <= fx < 8 * len(cells) and cells[fx // 8][fy][fx % 8]:
+            return white
+        return blue
+
+    return png(size, pixel)
+
+
 def script(text):
     # Nothing inside may close the script element early.
     return "<script>\n" + text.replace("</script", "<\\/script") + "\n</script>"
@@ -105,6 +163,19 @@ def main():
         page = page.replace(tag, inline)
     with open(args.output, "w", encoding="utf-8") as f:
         f.write(page)
+
+    folder = os.path.dirname(args.output)
+    build = hashlib.sha256(page.encode("utf-8")).hexdigest()[:16]
+    app_files = {
+        "rlcalc.webmanifest": read("rlcalc.webmanifest").encode("utf-8"),
+        "rlcalc-sw.js": read("rlcalc-sw.js").replace("@BUILD@", build).encode("utf-8"),
+    }
+    screen_font = TTFont(args.font)
+    for size in (192, 512):
+        app_files[f"rlcalc-{size}.png"] = icon(screen_font, size)
+    for name, data in app_files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -8,20 +8,33 @@ const rlcalcPage = (() => {
   const display = $('display');
   const frame = $('frame');
   const screen = $('screen');
+  const cursor = $('cursor');
   const typing = $('typing');
   const ending = $('ending');
   const muteSwitch = $('mute');
+  const keyButtons = [...document.querySelectorAll('#keys button')];
+
+  // What the program hands over at the start of each run (page_setup).
+  let setupDone = null;
+  const setupReady = new Promise((resolve) => { setupDone = resolve; });
+  let modifierBits = { ctrl: 0, alt: 0, shift: 0 };
+  let mostQueuedToneMs = 0;
+  function setup(given) {
+    modifierBits = given.modifiers;
+    mostQueuedToneMs = given.mostQueuedToneMs;
+    setupDone();
+  }
 
   // --- Screen -------------------------------------------------------------
   const kRows = 25;
-  const cursor = document.createElement('div');
-  cursor.id = 'cursor';
-  cursor.className = 'hidden';
-  cursor.setAttribute('aria-hidden', 'true');
+  // Rows of at least this many CSS pixels are legible; a window too small for
+  // the whole screen at that size shows the part around the cursor.
+  const kLegibleRow = 14;
   let width = 0;
   let rows = [];
   let shown = new Uint32Array(0);
   let colours = [];
+  let at = { row: 1, column: 1 };
   let frameCount = 0;
   let firstFrameAt = 0;
   let frameShownAt = 0;
@@ -29,8 +42,8 @@ const rlcalcPage = (() => {
 
   function build(newWidth) {
     width = newWidth;
-    screen.replaceChildren(cursor);
     rows = [];
+    screen.replaceChildren();
     for (let r = 0; r < kRows; ++r) {
       const row = document.createElement('div');
       row.className = 'row';
@@ -41,26 +54,52 @@ const rlcalcPage = (() => {
     fit();
   }
 
-  // A 4:3 screen as large as the window allows. Cells are whole pixels, so
-  // that glyphs meet on pixel edges; the shape is then 4:3 within half a pixel
-  // per cell.
+  // The cell's width in device pixels (its height is twice that) for a
+  // room of `room` device pixels per cell: a whole multiple of the font's
+  // 8 pixels when one lies between legible and the room, so that every font
+  // pixel is a square of whole device pixels; else the largest that fits, or
+  // the legible size when none does.
+  function cellPixels(room, ratio) {
+    const legible = Math.ceil((kLegibleRow / 2) * ratio);
+    const multiple = Math.floor(room / 8) * 8;
+    if (room >= legible) return multiple >= legible ? multiple : room;
+    const next = Math.ceil(legible / 8) * 8;
+    return next <= legible * 1.3 ? next : legible;
+  }
+
+  let layout = null;
   function fit() {
     if (!width) return;
-    const availableWidth = display.clientWidth - 8;
-    const availableHeight = display.clientHeight - 8;
-    let rowHeight = Math.max(4, Math.floor(Math.min(availableHeight, (availableWidth * 3) / 4) / kRows));
-    let cellWidth = Math.round((rowHeight * kRows * 4) / 3 / width);
-    while (rowHeight > 4 && width * cellWidth > availableWidth) {
-      --rowHeight;
-      cellWidth = Math.round((rowHeight * kRows * 4) / 3 / width);
-    }
-    screen.style.fontSize = `${rowHeight}px`;
-    screen.style.width = `${(width * rowHeight) / 2}px`;
-    screen.style.transform = `scaleX(${cellWidth / (rowHeight / 2)})`;
-    frame.style.width = `${width * cellWidth}px`;
-    frame.style.height = `${kRows * rowHeight}px`;
+    const ratio = window.devicePixelRatio || 1;
+    const roomWidth = display.clientWidth - 8;
+    const roomHeight = display.clientHeight - 8;
+    const room = Math.floor(Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / kRows / 2));
+    const cell = cellPixels(room, ratio) / ratio;
+    const visibleRows = Math.max(1, Math.min(kRows, Math.floor(roomHeight / (2 * cell))));
+    const visibleColumns = Math.max(1, Math.min(width, Math.floor(roomWidth / cell)));
+    const onPixels = (css) => Math.round(css * ratio) / ratio;
+    layout = { cell, visibleRows, visibleColumns };
+    frame.style.fontSize = screen.style.fontSize = `${2 * cell}px`;
+    frame.style.width = `${visibleColumns * cell}px`;
+    frame.style.height = `${visibleRows * 2 * cell}px`;
+    frame.style.left = `${onPixels((display.clientWidth - visibleColumns * cell) / 2)}px`;
+    frame.style.top = `${onPixels((display.clientHeight - visibleRows * 2 * cell) / 2)}px`;
+    follow();
   }
   new ResizeObserver(fit).observe(display);
+
+  // As few rows and columns hidden before the visible part as keep the
+  // cursor in view, as the terminal edition does in a small terminal.
+  function follow() {
+    if (!layout) return;
+    const top = Math.max(0, at.row - layout.visibleRows);
+    const left = Math.max(0, at.column - layout.visibleColumns);
+    screen.style.top = `${-top}em`;
+    screen.style.left = `${-left / 2}em`;
+    cursor.style.left = `${(at.column - 1 - left) / 2}em`;
+    cursor.style.top = `${at.row - 1 - top}em`;
+    screen.dataset.firstRow = top + 1;
+  }
 
   function classOf(attribute) {
     const blink = attribute & 0x80 ? ' k' : '';
@@ -84,7 +123,8 @@ const rlcalcPage = (() => {
     }
   }
 
-  // cells: per cell the glyph's code point << 8 | the attribute byte.
+  // cells: per cell the glyph's code point << 8 | the attribute byte;
+  // cursorShape: "hidden", "underline" or "block".
   function show(cells, newWidth, row, column, cursorShape, border) {
     if (newWidth !== width) build(newWidth);
     for (let r = 0; r < kRows; ++r) {
@@ -97,13 +137,13 @@ const rlcalcPage = (() => {
       drawRow(r, line);
     }
     display.style.background = colours[border];
-    cursor.className = ['hidden', 'underline', 'block'][cursorShape];
-    cursor.style.left = `${(column - 1) / 2}em`;
-    cursor.style.top = `${row - 1}em`;
+    at = { row, column };
+    cursor.className = cursorShape;
     cursor.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
+    follow();
     screen.dataset.cursorRow = row;
     screen.dataset.cursorColumn = column;
-    screen.dataset.cursorShape = cursor.className;
+    screen.dataset.cursorShape = cursorShape;
     frameShownAt = performance.now();
     if (!frameCount) firstFrameAt = frameShownAt;
     ++frameCount;
@@ -118,16 +158,78 @@ const rlcalcPage = (() => {
     colours.forEach((colour, i) => document.documentElement.style.setProperty(`--c${i}`, colour));
   }
 
+  const rowText = (r) => rows[r].textContent.replace(/\s+$/, '');
+
+  // Copied rows end at their last character.
+  document.addEventListener('copy', (e) => {
+    if (!selectionInScreen()) return;
+    const text = document.getSelection().toString().split('\n').map((line) => line.replace(/\s+$/, '')).join('\n');
+    e.clipboardData.setData('text/plain', text);
+    e.preventDefault();
+  });
+
+  // --- Screen reader --------------------------------------------------------
+  // The log receives each row as it is completed and each question as it is
+  // asked; the typing area holds the row being typed, so that the answer can
+  // be read. Between two waits the screen may have scrolled: the rows said
+  // before are found again by the shift that keeps them in place.
+  const log = $('log');
+  let said = null;  // { rows, row (0-based), question } at the last wait
+
+  function say(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    log.appendChild(line);
+  }
+
+  function shiftSince(now) {
+    for (let k = 0; k <= said.row; ++k) {
+      let kept = now[said.row - k].startsWith(said.question);
+      for (let r = k; r < said.row && kept; ++r) kept = said.rows[r] === now[r - k];
+      if (kept) return k;
+    }
+    return null;
+  }
+
+  function announce(asking) {
+    if (!rows.length) return;
+    const now = rows.map((_, r) => rowText(r));
+    const row = at.row - 1;
+    let first = 0;
+    if (said) {
+      const k = shiftSince(now);
+      if (k !== null) first = said.row - k + 1;
+    }
+    for (let r = first; r < row; ++r) if (now[r]) say(now[r]);
+    const question = rows[row].textContent.slice(0, at.column - 1).replace(/\s+$/, '');
+    if (asking && row >= first && question) say(question);
+    said = { rows: now, row, question: row >= first ? question : said.question };
+  }
+
+  // The row being typed, with the caret at the cursor. Left alone while a
+  // composition is under way, and while text on the screen is selected,
+  // which the caret would take away.
+  let composing = false;
+  let mirrored = '';
+  function mirror() {
+    if (composing || !rows.length || selectionInScreen()) return;
+    mirrored = rowText(at.row - 1);
+    typing.value = mirrored;
+    const caret = Math.min(mirrored.length, at.column - 1);
+    typing.setSelectionRange(caret, caret);
+  }
+
   // --- Keys -----------------------------------------------------------------
-  const kCtrl = 1, kAlt = 2, kShift = 4;
   let queue = [];
   let keyWaiter = null;
   let running = true;
 
-  function pushKey(key, modifiers) {
+  // held: which of ctrl, alt and shift were down; the program's bits for
+  // them are known once it has started.
+  function pushKey(key, held = {}) {
     startAudio();
     if (!running) return;
-    const event = { key, modifiers };
+    const event = { key, held };
     if (keyWaiter) {
       const resolve = keyWaiter;
       keyWaiter = null;
@@ -137,9 +239,20 @@ const rlcalcPage = (() => {
     }
   }
 
-  function nextKey() {
-    if (queue.length) return Promise.resolve(queue.shift());
-    return new Promise((resolve) => { keyWaiter = resolve; });
+  async function nextKey() {
+    await setupReady;
+    announce(true);
+    let event = queue.shift();
+    if (!event) {
+      mirror();
+      event = await new Promise((resolve) => { keyWaiter = resolve; });
+    }
+    const modifiers = Object.entries(event.held).reduce((bits, [name, down]) => bits | (down ? modifierBits[name] : 0), 0);
+    return { key: event.key, modifiers };
+  }
+
+  function pushText(text) {
+    for (const c of text.replace(/\r\n?/g, '\n')) pushKey(c === '\n' ? 'Enter' : c === '\t' ? 'Tab' : c);
   }
 
   // Keys of a composition (dead keys, input methods, touch keyboards) are left
@@ -151,22 +264,103 @@ const rlcalcPage = (() => {
     return selection && !selection.isCollapsed && screen.contains(selection.anchorNode);
   }
 
+  // The page's own controls take the keys while one has the focus.
+  const onControl = (target) => target instanceof Element && target !== typing &&
+    target.closest('button, a, input, dialog');
+
+  // The controls that Shift-Tab reaches from the screen, in order.
+  const controls = () => [...document.querySelectorAll('#panel button, #panel a, #panel input')]
+    .filter((c) => !c.disabled && c.tabIndex >= 0 && c.getClientRects().length);
+
+  // After a control has done its work, the keys go to the program again; the
+  // typing area takes them back only if it had them (on a touch screen it
+  // brings up the system keyboard).
+  let returnToTyping = false;
+  typing.addEventListener('blur', (e) => { returnToTyping = Boolean(onControl(e.relatedTarget)); });
+  // Deferred until the key or click that used the control is over, which
+  // would otherwise reach the typing area too.
+  function toScreen() {
+    setTimeout(() => {
+      if (returnToTyping) typing.focus({ preventScroll: true });
+      else document.activeElement?.blur();
+    }, 0);
+  }
+
   document.addEventListener('keydown', (e) => {
+    if (onControl(e.target)) {
+      if (e.key === 'Escape' && !$('about').open) {
+        e.preventDefault();
+        toScreen();
+      }
+      return;
+    }
     if (!running || e.metaKey || e.isComposing || kComposing.has(e.key)) return;
-    if (e.target instanceof HTMLButtonElement && (e.key === 'Enter' || e.key === ' ')) return;
+    if (e.key === 'Tab' && e.shiftKey && !e.ctrlKey && !e.altKey) {
+      e.preventDefault();
+      controls().at(-1)?.focus();
+      return;
+    }
+    // Shift-Insert pastes into the typing area (see the paste handler).
+    if (e.key === 'Insert' && e.shiftKey && !e.ctrlKey && !e.altKey) {
+      typing.focus({ preventScroll: true });
+      return;
+    }
     // Ctrl-C copies what is selected on the screen; otherwise it is a break.
     if (e.ctrlKey && e.key === 'c' && selectionInScreen()) return;
-    const modifiers = (e.ctrlKey ? kCtrl : 0) | (e.altKey ? kAlt : 0) | (e.shiftKey ? kShift : 0);
-    pushKey(e.key, modifiers);
+    pushKey(e.key, { ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey });
     // F-keys are refused by the program and keep their meaning in the browser.
     if (!/^F\d+$/.test(e.key)) e.preventDefault();
   });
 
+  // Text typed without key events (touch keyboards, input methods) is what
+  // changed in the typing area: the committed text, once, and a Backspace
+  // for each character taken away before the caret.
+  typing.addEventListener('compositionstart', () => { composing = true; });
+  typing.addEventListener('compositionend', () => {
+    composing = false;
+    typed();
+  });
+  // Backspace with nothing before the caret changes nothing in the area.
+  typing.addEventListener('beforeinput', (e) => {
+    if (e.inputType === 'deleteContentBackward' && typing.selectionEnd === 0) {
+      e.preventDefault();
+      pushKey('Backspace');
+    }
+  });
   typing.addEventListener('input', (e) => {
-    if (e.inputType === 'deleteContentBackward') pushKey('Backspace', 0);
-    else if (e.inputType === 'insertLineBreak') pushKey('Enter', 0);
-    else if (e.data) for (const c of e.data) pushKey(c === '\n' ? 'Enter' : c, 0);
-    typing.value = '';
+    if (composing || e.isComposing) return;
+    if (e.inputType === 'insertLineBreak') {
+      typing.value = mirrored;
+      pushKey('Enter');
+      return;
+    }
+    typed();
+  });
+  function typed() {
+    const before = mirrored, after = typing.value;
+    let same = 0;
+    while (same < before.length && same < after.length && before[same] === after[same]) ++same;
+    let end = 0;
+    while (end < before.length - same && end < after.length - same &&
+           before[before.length - 1 - end] === after[after.length - 1 - end]) ++end;
+    for (let i = same; i < before.length - end; ++i) pushKey('Backspace');
+    pushText(after.slice(same, after.length - end));
+    typing.value = mirrored = after;
+  }
+
+  // The page's paste: Shift-Insert or the context menu's Paste on the screen.
+  document.addEventListener('paste', (e) => {
+    if (onControl(e.target)) return;
+    e.preventDefault();
+    pushText(e.clipboardData?.getData('text/plain') ?? '');
+  });
+  // A right click on the screen opens the typing area's menu, which offers
+  // Paste, unless it is on a selection, which the screen's menu copies.
+  screen.addEventListener('mousedown', (e) => {
+    if (e.button !== 2 || selectionInScreen()) return;
+    Object.assign(typing.style, { left: `${e.clientX - 8}px`, top: `${e.clientY - 8}px`, width: '16px', height: '16px' });
+    typing.focus({ preventScroll: true });
+    setTimeout(() => { typing.style.cssText = ''; }, 0);
   });
 
   // Tapping the screen opens the system keyboard, unless text is being selected.
@@ -174,17 +368,54 @@ const rlcalcPage = (() => {
     if (!selectionInScreen()) typing.focus({ preventScroll: true });
   });
 
-  for (const button of document.querySelectorAll('#keys button')) {
+  // The on-screen keys: one stop for Tab, the arrows move along the row.
+  keyButtons.forEach((button, i) => {
+    button.tabIndex = i ? -1 : 0;
     button.addEventListener('mousedown', (e) => e.preventDefault());  // keeps the focus where it is
-    button.addEventListener('click', () => pushKey(button.dataset.key, 'ctrl' in button.dataset ? kCtrl : 0));
+    button.addEventListener('click', () => {
+      pushKey(button.dataset.key, { ctrl: 'ctrl' in button.dataset });
+      if (document.activeElement === button) toScreen();
+    });
+    button.addEventListener('keydown', (e) => {
+      const step = { ArrowRight: 1, ArrowLeft: -1 }[e.key];
+      if (!step) return;
+      e.preventDefault();
+      const next = keyButtons[(i + step + keyButtons.length) % keyButtons.length];
+      button.tabIndex = -1;
+      next.tabIndex = 0;
+      next.focus();
+    });
+  });
+
+  // Any other control gives the keys back once clicked.
+  $('panel').addEventListener('click', (e) => {
+    const control = e.target.closest('a, #reports button, .switch');
+    if (control) toScreen();
+  });
+
+  // The keys fold away in a low window, and on request.
+  const keysSwitch = $('keys-switch');
+  let keysWanted = null;  // null: as the window's height allows
+  function placeKeys() {
+    const open = keysWanted ?? window.innerHeight >= 560;
+    $('keys').hidden = !open;
+    keysSwitch.setAttribute('aria-expanded', String(open));
   }
+  keysSwitch.addEventListener('click', () => {
+    keysWanted = $('keys').hidden;
+    placeKeys();
+    toScreen();
+  });
+  window.addEventListener('resize', placeKeys);
+  placeKeys();
 
   // --- Sound ----------------------------------------------------------------
   const kQuietKey = 'rlcalc.quiet';
   let audio = null;
-  let queueEnd = 0;
+  let queueEnd = 0;  // on the page's clock, in ms
   let voices = [];
   const sounds = [];  // every tone the program asked for, for tests
+  let mostQueued = 0;  // the most sound that was ever waiting, in ms, for tests
 
   function stored(name) {
     try { return localStorage.getItem(name); } catch { return null; }
@@ -202,18 +433,31 @@ const rlcalcPage = (() => {
   }
   document.addEventListener('pointerdown', startAudio);
 
-  function tone(hertz, milliseconds) {
-    sounds.push({ hertz, milliseconds });
-    if (!audio || muteSwitch.checked) return;
-    const start = Math.max(audio.currentTime, queueEnd);
-    queueEnd = start + milliseconds / 1000;
-    const oscillator = new OscillatorNode(audio, { type: 'square', frequency: hertz });
-    const gain = new GainNode(audio, { gain: 0.08 });
-    oscillator.connect(gain).connect(audio.destination);
-    oscillator.start(start);
-    oscillator.stop(queueEnd);
-    voices.push(oscillator);
-    oscillator.onended = () => { voices = voices.filter((v) => v !== oscillator); };
+  // tones: hertz and milliseconds of each tone in turn. A sound that would
+  // leave more than the most queued sound waiting is dropped whole.
+  function sound(tones) {
+    const parts = [];
+    for (let i = 0; i + 1 < tones.length; i += 2) parts.push({ hertz: tones[i], milliseconds: tones[i + 1] });
+    sounds.push(...parts);
+    if (muteSwitch.checked) return;
+    const now = performance.now();
+    const start = Math.max(now, queueEnd);
+    const length = parts.reduce((sum, part) => sum + part.milliseconds, 0);
+    if (start + length - now > mostQueuedToneMs) return;
+    queueEnd = start + length;
+    mostQueued = Math.max(mostQueued, queueEnd - now);
+    if (!audio) return;
+    let at = audio.currentTime + (start - now) / 1000;
+    for (const { hertz, milliseconds } of parts) {
+      const oscillator = new OscillatorNode(audio, { type: 'square', frequency: hertz });
+      const gain = new GainNode(audio, { gain: 0.08 });
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start(at);
+      at += milliseconds / 1000;
+      oscillator.stop(at);
+      voices.push(oscillator);
+      oscillator.onended = () => { voices = voices.filter((v) => v !== oscillator); };
+    }
   }
 
   function stopSound() {
@@ -222,8 +466,10 @@ const rlcalcPage = (() => {
     queueEnd = 0;
   }
 
-  // --- Reports --------------------------------------------------------------
+  // --- Reports and printing ---------------------------------------------------
   const reports = [];
+  const printView = document.querySelector('#print-view pre');
+  let printing = null;  // the report that Print asked for
 
   function report(bytes) {
     const number = reports.length + 1;
@@ -233,28 +479,48 @@ const rlcalcPage = (() => {
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
     link.download = `rlcalc-report-${number}.txt`;
     link.textContent = 'Download';
+    link.setAttribute('aria-label', `Download report ${number}`);
     const print = document.createElement('button');
     print.type = 'button';
     print.textContent = 'Print';
-    print.addEventListener('click', () => printReport(bytes));
+    print.setAttribute('aria-label', `Print report ${number}`);
+    print.addEventListener('click', () => {
+      printing = bytes;
+      fillPrintView();
+      window.print();
+      printing = null;
+    });
     item.append(`Report ${number}`, link, print);
     $('report-list').appendChild(item);
     $('reports').hidden = false;
+    link.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
 
-  function printReport(bytes) {
-    const text = new TextDecoder('latin1').decode(bytes).replace(/\r\n/g, '\n');
-    document.querySelector('#print-view pre').textContent = text;
-    window.print();
+  // Printing, from Print or from the browser, prints a report: the one asked
+  // for, else the latest; the screen when there is none.
+  const reportText = (bytes) => new TextDecoder('latin1').decode(bytes).replace(/\r\n/g, '\n');
+  function fillPrintView() {
+    const bytes = printing ?? reports.at(-1);
+    printView.textContent = bytes ? reportText(bytes) : rows.map((_, r) => rowText(r)).join('\n');
+    printView.style.width = `${(bytes ? 80 : width) / 2}em`;
   }
+  window.addEventListener('beforeprint', fillPrintView);
 
   // --- Ends -----------------------------------------------------------------
+  function setRunning(on) {
+    running = on;
+    for (const button of keyButtons) button.disabled = !on;
+  }
+
   // The program says how it ended: the end's name, its words and its status.
   function endRun(kind, words, status) {
-    running = false;
+    setRunning(false);
     queue = [];
     stopSound();
-    $('ending-text').textContent = `${words} (exit status ${status}).`;
+    announce(false);
+    const text = `${words} (exit status ${status}).`;
+    say(text);
+    $('ending-text').textContent = text;
     ending.dataset.kind = kind;
     ending.dataset.status = status;
     ending.hidden = false;
@@ -262,8 +528,9 @@ const rlcalcPage = (() => {
     return new Promise((resolve) => {
       $('run-again').onclick = () => {
         ending.hidden = true;
-        running = true;
-        $('run-again').blur();
+        said = null;
+        setRunning(true);
+        toScreen();
         resolve();
       };
     });
@@ -271,7 +538,7 @@ const rlcalcPage = (() => {
 
   // Should the program itself fail, the page says so rather than stand still.
   function failed(message) {
-    running = false;
+    setRunning(false);
     $('ending-text').textContent = `The program stopped: ${String(message).replace(/\.$/, '')}. Reload the page to start again.`;
     $('run-again').hidden = true;
     ending.hidden = false;
@@ -279,19 +546,40 @@ const rlcalcPage = (() => {
   window.addEventListener('error', (e) => failed(e.message));
   window.addEventListener('unhandledrejection', (e) => failed(String(e.reason)));
 
-  // 80 columns, or 40 when the window is too narrow for 80 legible ones.
+  // 80 columns when they fit at a legible size, else 40.
   function columns() {
-    return window.innerWidth < 560 ? 40 : 80;
+    const ratio = window.devicePixelRatio || 1;
+    const legibleCell = Math.ceil((kLegibleRow / 2) * ratio) / ratio;
+    return display.clientWidth - 8 >= 80 * legibleCell ? 80 : 40;
   }
 
   function nextFrame() {
     return new Promise((resolve) => frameWaiters.push(resolve));
   }
 
+  // --- The other dialogs of the page ------------------------------------------
+  const about = $('about');
+  $('about-open').addEventListener('click', () => about.showModal());
+  about.addEventListener('close', toScreen);
+
+  // Served over HTTP(S), the page installs as an app and works offline; the
+  // manifest and the service worker are files beside it.
+  if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'rlcalc.webmanifest';
+    document.head.appendChild(manifest);
+    navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
+  }
+
+  // The screen has the keys from the start, but on a touch screen, which
+  // brings up its keyboard when the screen is tapped.
+  if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
+
   return {
-    show, palette, nextKey, tone, report, endRun, columns,
+    setup, show, palette, nextKey, sound, report, endRun, columns,
     // For tests and measurements.
-    sounds, reports, nextFrame, frames: () => frameCount,
+    sounds, reports, nextFrame, frames: () => frameCount, mostQueuedMs: () => mostQueued,
     timing: () => ({ firstFrameAt, frameShownAt }),
     state: () => (!running ? 'ended' : keyWaiter && !queue.length ? 'waiting' : 'busy'),
   };

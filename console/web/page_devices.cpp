@@ -18,15 +18,23 @@ EM_ASYNC_JS(void, page_end_run, (const char* kind, const char* words, int status
             { await rlcalcPage.endRun(UTF8ToString(kind), UTF8ToString(words), status); });
 
 EM_JS(void, page_show,
-      (const uint32_t* cells, int count, int width, int row, int column, int cursor, int border), {
+      (const uint32_t* cells, int count, int width, int row, int column, const char* cursor,
+       int border),
+      {
         rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), width, row, column,
-                        cursor, border);
+                        UTF8ToString(cursor), border);
       });
 
 EM_JS(void, page_palette, (const uint32_t* rgb),
       { rlcalcPage.palette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16)); });
 
-EM_JS(void, page_tone, (int hertz, int milliseconds), { rlcalcPage.tone(hertz, milliseconds); });
+// tones: hertz and milliseconds of each tone in turn; the page plays all or none.
+EM_JS(void, page_sound, (const int* tones, int count),
+      { rlcalcPage.sound(HEAP32.slice(tones >> 2, (tones >> 2) + 2 * count)); });
+
+EM_JS(void, page_setup, (int ctrl, int alt, int shift, int most_queued_tone_ms), {
+  rlcalcPage.setup({modifiers : {ctrl, alt, shift}, mostQueuedToneMs : most_queued_tone_ms});
+});
 
 EM_JS(void, page_report, (const uint8_t* bytes, int size),
       { rlcalcPage.report(HEAPU8.slice(bytes, bytes + size)); });
@@ -36,7 +44,17 @@ EM_JS(int, page_columns_js, (), { return rlcalcPage.columns(); });
 namespace console::web {
 namespace {
 
-enum PageCursor { kNoCursor = 0, kUnderlineCursor = 1, kBlockCursor = 2 };
+// The page styles the cursor by these names.
+const char* cursor_name(CursorShape shape) {
+  switch (shape) {
+    case CursorShape::kUnderline:
+      return "underline";
+    case CursorShape::kBlock:
+      return "block";
+    default:
+      return "hidden";
+  }
+}
 
 }  // namespace
 
@@ -49,7 +67,10 @@ std::optional<Key> PageKeyboard::read_key() {
 }
 
 void PageSpeaker::sound(Sound sound) {
-  for (const Tone& tone : tones_of(sound)) page_tone(tone.hertz, tone.milliseconds);
+  std::vector<int> tones;
+  for (const Tone& tone : tones_of(sound))
+    tones.insert(tones.end(), {tone.hertz, tone.milliseconds});
+  page_sound(tones.data(), static_cast<int>(tones.size() / 2));
 }
 
 uint8_t PagePrinter::send(uint8_t byte) {
@@ -88,15 +109,13 @@ void PageDisplay::refresh() {
       cells_[(row - 1) * width + column] =
           glyphs_[cells[column].code] << 8 | cells[column].attribute;
   }
-  const CursorShape shape = screen_.cursor_shape();
-  const int cursor = shape == CursorShape::kUnderline ? kUnderlineCursor
-                     : shape == CursorShape::kBlock   ? kBlockCursor
-                                                      : kNoCursor;
   page_show(cells_.data(), static_cast<int>(cells_.size()), width, screen_.cursor().row,
-            screen_.cursor().column, cursor, screen_.border() & 15);
+            screen_.cursor().column, cursor_name(screen_.cursor_shape()), screen_.border() & 15);
 }
 
-PageConsole::PageConsole() : width_(page_columns_js() == 40 ? 40 : 80) {}
+PageConsole::PageConsole() : width_(page_columns_js() == 40 ? 40 : 80) {
+  page_setup(kCtrl, kAlt, kShift, kMostQueuedToneMs);
+}
 
 Display& PageConsole::attach(Screen& screen) {
   display_ = std::make_unique<PageDisplay>(screen);

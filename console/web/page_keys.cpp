@@ -91,6 +91,8 @@ std::optional<Key> page_key(std::string_view key, unsigned modifiers) {
   for (const NamedKey& named : kNamedKeys) {
     if (key != named.name) continue;
     if (named.name == "Enter" && (modifiers & kAlt)) return ext(kAltEnter);
+    // Shift-Tab is refused, as at a terminal; the page keeps it for its focus.
+    if (named.name == "Tab" && (modifiers & kShift)) return ext(kOther);
     if (modifiers & kAlt) return ext(kOther);
     return (modifiers & kCtrl) ? named.with_ctrl : named.plain;
   }

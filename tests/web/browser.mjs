@@ -15,15 +15,26 @@ export function fixture(name) {
   return readFileSync(join(root, 'tests/e2e/fixtures', name));
 }
 
-// The page over HTTP from 127.0.0.1; nothing else is served.
+// The files the page is served with: itself, and what installs it as an app.
+const kServed = {
+  'rlcalc.html': 'text/html; charset=utf-8',
+  'rlcalc.webmanifest': 'application/manifest+json',
+  'rlcalc-sw.js': 'text/javascript',
+  'rlcalc-192.png': 'image/png',
+  'rlcalc-512.png': 'image/png',
+};
+export const appFiles = Object.keys(kServed);
+
+// The page and its app files over HTTP from 127.0.0.1; nothing else is served.
 export async function serve() {
   const server = createServer((request, response) => {
-    if (request.url !== '/rlcalc.html') {
+    const name = request.url.slice(1);
+    if (!Object.hasOwn(kServed, name)) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-    response.end(readFileSync(pagePath));
+    response.writeHead(200, { 'Content-Type': kServed[name] });
+    response.end(readFileSync(join(dirname(pagePath), name)));
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {
@@ -77,10 +88,12 @@ export async function open(browser, url, viewport = { width: 1024, height: 768 }
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
-  // Everything the page fetches besides itself and its own data: and blob: URLs.
+  // Everything the page fetches besides itself, its app files, and its own
+  // data: and blob: URLs.
   page.fetched = [];
+  const own = (address) => address === url || appFiles.some((name) => address === new URL(name, url).href);
   page.on('request', (request) => {
-    if (request.url() !== url && !/^(data|blob):/.test(request.url())) page.fetched.push(request.url());
+    if (!own(request.url()) && !/^(data|blob):/.test(request.url())) page.fetched.push(request.url());
   });
   await page.setViewport(viewport);
   await page.goto(url);

@@ -1,0 +1,308 @@
+// The page around the program as a product: touch keyboards that compose,
+// the focus, screen readers, small and low windows, printing, pasting,
+// copying, crisp text, and the app that installs and works offline.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { test } from 'node:test';
+import { cursor, fixture, open, screenRows, serve, settle, startBrowser, typeLines } from './browser.mjs';
+
+const shared = startBrowser();
+const hasRow = async (page, text) => (await screenRows(page)).includes(text);
+const focusedId = (page) => page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName);
+// The page gives the focus back once the click or key that used a control is over.
+const backOnScreen = (page) => page.waitForFunction(() => document.activeElement.id === 'typing', { timeout: 2000 });
+const rowHeight = (page) => page.$eval('#screen > .row', (row) => row.getBoundingClientRect().height);
+const reportAnswers = ['', '120', '10', '60', '.8', 'Y'];
+
+test('a composing keyboard types what it commits, once', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 412, height: 800, isMobile: true, hasTouch: true });
+  await page.tap('#screen');
+  await typeLines(page, ['']);
+  const session = await page.createCDPSession();
+  for (const [parts, committed] of [[['1', '12', '120'], '120'], [['y', 'ye', 'yes'], 'yes']]) {
+    for (const text of parts) {
+      await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    }
+    await session.send('Input.insertText', { text: committed });
+    await settle(page);
+  }
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 120yes'));
+  // A correction of the word before the caret: Backspaces, then the new text.
+  await session.send('Input.imeSetComposition', { text: 'no', selectionStart: 2, selectionEnd: 2, replacementStart: 25, replacementEnd: 28 });
+  await session.send('Input.insertText', { text: 'no' });
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 120no'));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('after a click on a control, and from Shift-Tab and back, keys go to the program', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, reportAnswers);
+  await page.evaluate(() => { window.printed = 0; window.print = () => { ++window.printed; }; });
+  await page.click('#report-list li button');
+  await backOnScreen(page);
+  await typeLines(page, ['Y', '230']);
+  assert.equal(await page.evaluate(() => window.printed), 1);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 230'));
+
+  // Shift-Tab takes the focus to the controls, and shows it; Tab goes on
+  // through them, Enter uses one, and the keys come back to the screen.
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('#panel') !== null), true);
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement.closest('label') ?? document.activeElement).outlineStyle), 'none');
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 230'), 'Shift-Tab types nothing');
+  for (let i = 0; i < 10 && (await focusedId(page)) !== 'BUTTON'; ++i) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+  }
+  await page.focus('#report-list li button');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => window.printed), 2);
+  await backOnScreen(page);
+  // Esc from a control goes back to the screen, and Tab past the last one.
+  await page.focus('#mute');
+  await page.keyboard.press('Escape');
+  await backOnScreen(page);
+  await page.focus('#about-open');
+  await page.keyboard.press('Tab');
+  assert.equal(await focusedId(page), 'typing');
+  await page.keyboard.type('0');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS CURRENT? 0'));
+  await page.close();
+});
+
+test('a screen reader hears each question and each result once, in order', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  const answers = fixture('worked_example.in').toString('latin1').split('\n').slice(0, -1);
+  await typeLines(page, answers);
+  const heard = await page.$$eval('#log > *', (lines) => lines.map((line) => line.textContent));
+  const transcript = fixture('worked_example.out').toString('utf8').split('\n').map((line) => line.trimEnd());
+  // Each question is said as it is asked, without the answer typed to it.
+  const expected = transcript.filter((line) => line).map((line) => line.replace(/\? [^?]*$/, '?'));
+  assert.deepEqual(heard, [...expected, 'The program ended (exit status 0).']);
+  assert.equal(await page.$eval('#log', (log) => log.getAttribute('role')), 'log');
+  await page.close();
+});
+
+test('the row being typed can be read in the typing area', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, ['']);
+  await page.keyboard.type('12');
+  await page.keyboard.press('ArrowLeft');
+  await settle(page);
+  const area = await page.$eval('#typing', (t) => ({ value: t.value, caret: t.selectionStart }));
+  assert.deepEqual(area, { value: 'ENTER AC RMS VOLTAGE? 12', caret: 23 });
+  await page.close();
+});
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(page) {
+  await page.addScriptTag({ content: axeSource });
+  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
+  return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+test('axe finds nothing on the first screen, with a report, at the end and on a phone', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  assert.deepEqual(await axeViolations(page), []);
+  await typeLines(page, reportAnswers);
+  assert.deepEqual(await axeViolations(page), []);
+  await typeLines(page, ['N']);
+  assert.equal(await page.$eval('#ending', (e) => e.hidden), false);
+  assert.deepEqual(await axeViolations(page), []);
+  await page.close();
+  const phone = await open(shared.browser, shared.server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
+  assert.deepEqual(await axeViolations(phone), []);
+  await phone.close();
+});
+
+const kWindows = [
+  { width: 1100, height: 800 },
+  { width: 375, height: 667, isMobile: true, hasTouch: true },
+  { width: 667, height: 375, isMobile: true, hasTouch: true },
+  { width: 375, height: 377, isMobile: true, hasTouch: true },
+  { width: 375, height: 667, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+];
+
+// Rows are legible when they are at least 14 CSS pixels high.
+test('every window gets legible rows with the cursor in view, and keys of 44 px', async () => {
+  for (const viewport of kWindows) {
+    const name = `${viewport.width}x${viewport.height}@${viewport.deviceScaleFactor ?? 1}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    for (const answers of [[], ['', '120', '10', '60', '.8']]) {
+      await typeLines(page, answers);
+      assert.ok((await rowHeight(page)) >= 14, `${name}: rows of ${await rowHeight(page)} px`);
+      const box = await page.evaluate(() => {
+        const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return { frame: rect('frame'), cursor: rect('cursor'), panel: rect('panel') };
+      });
+      const { frame, cursor: at } = box;
+      assert.ok(frame.left >= 0 && frame.top >= 0 && frame.right <= viewport.width + 0.5 && frame.bottom <= box.panel.top + 0.5, `${name}: the screen in the window`);
+      assert.ok(at.top >= frame.top && at.bottom <= frame.bottom + 0.5 && at.left >= frame.left && at.right <= frame.right + 0.5, `${name}: the cursor in view`);
+    }
+    // Whatever is left of the window goes to the screen: the strip keeps one
+    // row of controls in a low window.
+    if (viewport.height < 400) assert.ok((await page.$eval('#panel', (p) => p.offsetHeight)) <= 56, `${name}: the strip is one row`);
+    for (const size of await page.$$eval('#panel button:not([hidden]), #panel a, #panel .switch', (controls) =>
+      controls.filter((c) => c.getClientRects().length).map((c) => c.getBoundingClientRect().toJSON()))) {
+      assert.ok(size.width >= 44 && size.height >= 44, `${name}: a control of ${size.width} x ${size.height}`);
+    }
+    await page.close();
+  }
+});
+
+test('the screen keeps its size when a report and the end appear', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 1100, height: 800 });
+  const first = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+  await typeLines(page, reportAnswers);
+  assert.deepEqual(await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON()), first);
+  await typeLines(page, ['N']);
+  assert.deepEqual(await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON()), first);
+  // After the end the on-screen keys are disabled, until Run again.
+  assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [true]);
+  await page.click('#run-again');
+  await settle(page);
+  assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [false]);
+  await page.close();
+});
+
+// The share of the text's pixels that are neither a screen colour nor the
+// background: the anti-aliased ones.
+async function blurredShare(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const palette = new Set(Array.from({ length: 16 }, (_, i) =>
+      getComputedStyle(document.documentElement).getPropertyValue(`--c${i}`).trim().toUpperCase()));
+    const x0 = Math.ceil(frame.left * scale), y0 = Math.ceil(frame.top * scale);
+    const rgba = context.getImageData(x0, y0, Math.floor(frame.width * scale), Math.floor(frame.height * scale)).data;
+    let text = 0, blurred = 0;
+    for (let i = 0; i < rgba.length; i += 4) {
+      const hex = `#${((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]).toString(16).padStart(6, '0').toUpperCase()}`;
+      if (hex === '#0000AA') continue;
+      if (palette.has(hex)) ++text;
+      else ++blurred;
+    }
+    return blurred / (text + blurred);
+  }, png);
+}
+
+test('the text is crisp at device scales 1 and 2', async () => {
+  for (const deviceScaleFactor of [1, 2]) {
+    const page = await open(shared.browser, shared.server.url, { width: 1100, height: 800, deviceScaleFactor });
+    await page.addStyleTag({ content: '#cursor { display: none !important; }' });
+    const share = await blurredShare(page);
+    assert.ok(share < 0.01, `scale ${deviceScaleFactor}: ${(share * 100).toFixed(1)} % of the text's pixels blurred`);
+    await page.close();
+  }
+});
+
+test("the browser's own print prints the latest report, or the screen", async () => {
+  const page = await open(shared.browser, shared.server.url);
+  const printed = async () => {
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    await page.emulateMediaType('print');
+    const view = await page.$eval('#print-view', (v) => ({ text: v.textContent, shown: getComputedStyle(v).display !== 'none' }));
+    assert.equal(await page.$eval('#app', (a) => getComputedStyle(a).display), 'none');
+    await page.emulateMediaType(null);
+    assert.ok(view.shown);
+    return view.text;
+  };
+  assert.equal(await printed(), (await screenRows(page)).join('\n'));
+  await typeLines(page, reportAnswers);
+  assert.equal(await printed(), fixture('worked_example.report').toString('latin1').replace(/\r\n/g, '\n'));
+  await page.close();
+});
+
+test('a paste types its text; a long one queues at most a second of tones', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  const paste = (text) => page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+  await paste('\r\n120\r\n10\n');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS CURRENT? 10'));
+  assert.ok(await hasRow(page, 'ENTER OPERATING FREQUENCY IN HERTZ?'));
+  await page.evaluate(() => rlcalcPage.sounds.splice(0));
+  // 500 characters: the answer takes 255, the rest are refused, 490 tones.
+  await paste('1'.repeat(500));
+  await settle(page);
+  assert.equal(await page.evaluate(() => rlcalcPage.sounds.length), 490);
+  assert.ok((await page.evaluate(() => rlcalcPage.mostQueuedMs())) <= 1000);
+  // Shift-Insert is left to the browser, which pastes; Ctrl-V is a key.
+  const kept = await page.evaluate(() => {
+    let prevented = null;
+    document.addEventListener('keydown', (e) => { prevented = e.defaultPrevented; }, { once: true });
+    document.getElementById('typing').dispatchEvent(new KeyboardEvent('keydown', { key: 'Insert', shiftKey: true, bubbles: true, cancelable: true }));
+    return prevented;
+  });
+  assert.equal(kept, false);
+  assert.equal((await cursor(page)).shape, 'underline');
+  await page.close();
+});
+
+test('copied rows end at their last character', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  const copied = await page.evaluate(() => {
+    document.getSelection().selectAllChildren(document.getElementById('screen'));
+    let text = null;
+    document.addEventListener('copy', (e) => { text = e.clipboardData.getData('text/plain'); }, { once: true });
+    document.execCommand('copy');
+    return text;
+  });
+  assert.equal(copied, (await screenRows(page)).join('\n'));
+  await page.close();
+});
+
+test('the licence is in About, which opens on request and gives the keys back', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  assert.equal(await page.$eval('#about', (d) => d.open), false);
+  assert.equal(await page.evaluate(() => document.body.innerText.includes('Unifont')), false);
+  await page.click('#about-open');
+  assert.match(await page.$eval('#about', (d) => d.innerText), /GNU Unifont/);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#about', (d) => d.open), false);
+  await backOnScreen(page);
+  await page.close();
+});
+
+test('served over HTTP the page installs as an app, and runs with the network off', async () => {
+  const server = await serve();
+  // The browser's own profile: a private one installs nothing.
+  const page = await shared.browser.newPage();
+  await page.goto(server.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const session = await page.createCDPSession();
+  let errors = null;
+  for (let i = 0; i < 50 && (errors === null || errors.length); ++i) {
+    ({ installabilityErrors: errors } = await session.send('Page.getInstallabilityErrors'));
+    if (errors.length) await new Promise((done) => setTimeout(done, 100));
+  }
+  assert.deepEqual(errors, []);
+  const manifest = await session.send('Page.getAppManifest');
+  assert.match(manifest.data, /"display": "standalone"/);
+
+  await server.close();
+  await page.setOfflineMode(true);
+  await page.reload();
+  await settle(page);
+  const answers = fixture('worked_example.in').toString('latin1').split('\n').slice(0, -1);
+  await typeLines(page, answers);
+  assert.equal(await page.$eval('#ending', (e) => e.dataset.status), '0');
+  assert.ok(await hasRow(page, 'THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS'));
+  await page.close();
+});

@@ -1,0 +1,24 @@
+'use strict';
+// Keeps the page and its app files, so that the installed app starts with no
+// network. The cache is named after the build: a new build's worker fills a
+// new cache and drops the old one.
+const kCache = 'rlcalc-@BUILD@';
+const kFiles = ['rlcalc.html', 'rlcalc.webmanifest', 'rlcalc-192.png', 'rlcalc-512.png'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name !== kCache).map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+// The kept files first, the network for anything else.
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  event.respondWith(caches.open(kCache)
+    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((kept) => kept ?? fetch(event.request)));
+});
