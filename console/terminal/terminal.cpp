@@ -3,9 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <linux/kd.h>
 #include <sys/ioctl.h>
-#include <termcap.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 
 #include "console/break_flag.h"
 #include "console/key_sequences.h"
+#include "console/terminal/console_tones.h"
 #include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
@@ -31,11 +30,6 @@ namespace console::terminal {
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
-
-bool on_linux_console() {
-  int mode;
-  return ioctl(STDOUT_FILENO, KDGETMODE, &mode) == 0;
-}
 
 bool has_capability(const char* string) {
   return string != nullptr && string != reinterpret_cast<const char*>(-1);
@@ -49,22 +43,6 @@ ColourMode colour_mode() {
   if (COLORS >= 16) return ColourMode::kAnsi16;
   if (COLORS >= 8) return ColourMode::kAnsi8;
   return ColourMode::kNone;
-}
-
-std::string* tputs_target;
-int append_to_target(int c) {
-  tputs_target->push_back(static_cast<char>(c));
-  return c;
-}
-
-// A terminfo string with its padding worked out, ready to be written as is.
-std::string capability(const char* name) {
-  std::string bytes;
-  char* string = tigetstr(name);
-  if (!has_capability(string)) return bytes;
-  tputs_target = &bytes;
-  tputs(string, 1, append_to_target);
-  return bytes;
 }
 
 int unused_key_code() {
@@ -107,8 +85,7 @@ CtrlKeyCodes bind_keys() {
 TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
   using Kind = TerminalSpeaker::Kind;
   if (quiet) return Kind::kSilent;
-  // The tone ioctl wants the console to be ours; silencing it tells whether it is.
-  if (linux_console && ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0) return Kind::kConsoleTones;
+  if (linux_console && can_play_tones(STDOUT_FILENO)) return Kind::kConsoleTones;
   return Kind::kBell;
 }
 
@@ -127,7 +104,7 @@ struct TerminalState {
   TerminalState(SCREEN* screen, bool quiet, bool utf8)
       : curses(screen),
         utf8(utf8),
-        linux_console(on_linux_console()),
+        linux_console(is_virtual_console(STDOUT_FILENO)),
         mode(colour_mode()),
         width(COLS < 80 ? 40 : 80),
         shapes(cursor_shapes(linux_console)),
@@ -285,9 +262,7 @@ void TerminalDisplay::hand_back() {
     return;
   }
   // The shell goes on below the rows.
-  const char* cup = tigetstr("cup");
-  if (has_capability(cup))
-    write_terminal(tiparm(cup, std::min(renderer_.top() + rows, LINES - 1), 0));
+  write_terminal(cursor_move(std::min(renderer_.top() + rows, LINES - 1), 0));
 }
 
 }  // namespace
