@@ -51,8 +51,10 @@ const char kHelpText[] =
     "\n"
     "Exit status: 0 after the farewell; the error's code after an error report\n"
     "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
-    "1 when the output cannot be written; 2 for a bad command line; 128 plus\n"
-    "the signal's number after SIGTERM or SIGHUP.\n";
+    "1 when the output cannot be written or memory runs out; 2 for a bad command\n"
+    "line; 128 plus the signal's number after a signal that ends the program\n"
+    "(SIGTERM, SIGHUP, SIGQUIT, ...), 141 when stdout is a pipe whose reader\n"
+    "has gone (SIGPIPE).\n";
 
 namespace {
 
