@@ -319,7 +319,7 @@ class ShapeKeyboard : public Keyboard {
   ShapeKeyboard(const Screen& screen, std::vector<Key> keys) : screen_(screen), keys_(keys) {}
   std::optional<Key> read_key() override {
     shapes.push_back(screen_.cursor_shape());
-    if (keys_.empty()) return Key::character(3);
+    if (keys_.empty()) return kEndOfInput;
     const Key key = keys_.front();
     keys_.erase(keys_.begin());
     return key;
@@ -350,7 +350,7 @@ class RefreshKeyboard : public Keyboard {
       : display_(display), keys_(keys) {}
   std::optional<Key> read_key() override {
     refreshes.push_back(display_.refreshes());
-    if (keys_.empty()) return Key::character(3);
+    if (keys_.empty()) return kEndOfInput;
     const std::optional<Key> key = keys_.front();
     keys_.erase(keys_.begin());
     return key;
