@@ -50,7 +50,7 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
       if (more ? !comma : pos != line.size()) return {Conversion::Outcome::kRedo, {}};
       ++pos;
     }
-  } catch (const rlcalc::RunError&) {
+  } catch (const arith::RunError&) {
     return {Conversion::Outcome::kOverflow, {}};
   }
   return {Conversion::Outcome::kAccepted, std::move(values)};
