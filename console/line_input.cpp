@@ -73,7 +73,7 @@ std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const 
       case Conversion::Outcome::kAccepted:
         return std::move(conversion.values);
       case Conversion::Outcome::kOverflow:
-        output_.print("Overflow", Sep::kEnd);
+        output_.print(arith::error_message(arith::kOverflow), Sep::kEnd);
         break;
       case Conversion::Outcome::kRedo:
         break;
