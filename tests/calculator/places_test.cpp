@@ -42,6 +42,14 @@ TEST(ErrorPlaces, LieInProgramOrder) {
   EXPECT_EQ(place_offset(Place::kFarewell), 0x0031 + 0x1C * 54);
 }
 
+// The addresses the program has reported so far: every place 0x1C after the
+// one before, from 0x0031. A place added between two of them takes an offset
+// of its own, and this test then passes over it.
+TEST(ErrorPlaces, KeepTheirAddresses) {
+  for (int i = 0; i <= static_cast<int>(Place::kFarewell); ++i)
+    EXPECT_EQ(place_offset(static_cast<Place>(i)), 0x0031 + 0x1C * i) << "place " << i;
+}
+
 struct ComputeCase {
   const char* name;
   float voltage, current, frequency, power_factor;
