@@ -58,7 +58,8 @@ class Dialogue {
   }
 
  private:
-  void at(Place place) { state_.place = place_offset(place); }
+  // Each statement of the dialogue is reported at its first call.
+  void at(Place place) { Statement(state_.place, place).next_call(); }
 
   console::Output& screen() {
     out_.select_screen();

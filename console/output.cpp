@@ -114,15 +114,15 @@ void Output::raise_for_status(uint8_t status) {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
   }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
-    rlcalc::raise_error(rlcalc::kOutOfPaper);
+    arith::raise_error(arith::kOutOfPaper);
   }
-  if (status & kPrinterIoError) rlcalc::raise_error(rlcalc::kDeviceFault);
-  if (status & kPrinterTimeout) rlcalc::raise_error(rlcalc::kDeviceTimeout);
+  if (status & kPrinterIoError) arith::raise_error(arith::kDeviceFault);
+  if (status & kPrinterTimeout) arith::raise_error(arith::kDeviceTimeout);
 }
 
 void Output::check_printer() const {
   if (channel_ == Channel::kPrinter && !printer_.available()) {
-    rlcalc::raise_error(rlcalc::kDeviceUnavailable);
+    arith::raise_error(arith::kDeviceUnavailable);
   }
 }
 

@@ -67,10 +67,10 @@ TEST_F(OutputTest, TabMovesToItsColumnOrEndsTheLineFirst) {
 TEST_F(OutputTest, TabOutOfRangeOverflowsBeforeSendingAnything) {
   for (float n : {32767.5f, -32768.5f, 1e6f, -1e9f}) {
     screen_.move_cursor({3, 40});
-    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), rlcalc::kOverflow) << n;
+    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), arith::kOverflow) << n;
     EXPECT_EQ(screen_.cursor(), (Position{3, 40}));
     out_.select_printer();
-    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), rlcalc::kOverflow) << n;
+    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), arith::kOverflow) << n;
     out_.select_screen();
   }
   EXPECT_EQ(printer_.bytes(), "");

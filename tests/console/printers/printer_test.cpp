@@ -84,12 +84,12 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
   };
   const Case cases[] = {
       {0, 0},
-      {kPrinterOutOfPaper | kPrinterIoError, rlcalc::kOutOfPaper},
-      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, rlcalc::kOutOfPaper},
-      {kPrinterIoError, rlcalc::kDeviceFault},
-      {kPrinterIoError | kPrinterTimeout, rlcalc::kDeviceFault},
-      {kPrinterTimeout, rlcalc::kDeviceTimeout},
-      {kPrinterTimeout | kPrinterOutOfPaper, rlcalc::kDeviceTimeout},
+      {kPrinterOutOfPaper | kPrinterIoError, arith::kOutOfPaper},
+      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, arith::kOutOfPaper},
+      {kPrinterIoError, arith::kDeviceFault},
+      {kPrinterIoError | kPrinterTimeout, arith::kDeviceFault},
+      {kPrinterTimeout, arith::kDeviceTimeout},
+      {kPrinterTimeout | kPrinterOutOfPaper, arith::kDeviceTimeout},
       {kPrinterOutOfPaper, 0},
       {0x10 | 0x40 | 0x80 | 0x02 | 0x04, 0},
   };
@@ -107,13 +107,13 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
 
 TEST_F(PrinterChannelTest, TheLineFeedAfterACarriageReturnIsCheckedToo) {
   printer_.set_status_at(3, kPrinterTimeout);
-  EXPECT_EQ(error_of([&] { out_.print("AB", AfterPrint::kLineEnd); }), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(error_of([&] { out_.print("AB", AfterPrint::kLineEnd); }), arith::kDeviceTimeout);
   EXPECT_EQ(printer_.bytes(), "AB\r\n");
 }
 
 TEST_F(PrinterChannelTest, AFailureInTheAutomaticLineEndStopsThePrint) {
   printer_.set_status_at(80, kPrinterIoError);
-  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), rlcalc::kDeviceFault);
+  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), arith::kDeviceFault);
   EXPECT_EQ(printer_.bytes(), std::string(80, 'A') + "\r");
 }
 
@@ -123,11 +123,11 @@ TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending
   MemoryPrinter printer(false);
   Output out(screen, printer);
   out.select_printer();
-  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print(""); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print("X", AfterPrint::kLineEnd); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print(num(1)); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.line_end(); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(""); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print("X", AfterPrint::kLineEnd); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(num(1)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.line_end(); }), arith::kDeviceUnavailable);
   EXPECT_EQ(printer.bytes(), "");
 
   out.select_screen();
@@ -184,7 +184,7 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
     EXPECT_FALSE(printer->available()) << target;
     Output out(screen_, *printer);
     out.select_printer();
-    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable) << target;
+    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable) << target;
   }
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }
@@ -192,14 +192,14 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const auto printer = make_printer("/dev/full");
-  EXPECT_EQ(print_line(*printer, "A"), rlcalc::kOutOfPaper);
+  EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
 }
 
 TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   FilePrinter printer(path("fifo"), 100ms);
   EXPECT_TRUE(printer.available());
-  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
 
 TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
@@ -237,7 +237,7 @@ TEST_F(RealPrinterTest, ACommandThatExitsAtOnceIsADeviceFault) {
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
   CommandPrinter printer("cat", 1s, path("no-shell"));
-  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceFault);
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
   EXPECT_EQ(printer.close(),
             "rlcalc: printer command 'cat' could not be started: No such file or directory");
 }
@@ -330,7 +330,7 @@ TEST_F(RealPrinterTest, FileFailuresSayWhy) {
 
   if (std::filesystem::exists("/dev/full")) {
     const auto full = make_printer("/dev/full");
-    EXPECT_EQ(print_line(*full, "A"), rlcalc::kOutOfPaper);
+    EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
   }
 }
@@ -346,7 +346,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   const int error = print_line(*printer, std::string(200, 'x'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(error, rlcalc::kOutOfPaper);
+  EXPECT_EQ(error, arith::kOutOfPaper);
   EXPECT_EQ(read_file(path("limited")).size(), 100u);
   EXPECT_EQ(printer->close(), "rlcalc: cannot write to " + path("limited") + ": File too large");
 }
