@@ -17,6 +17,8 @@
 #include "arith/run_error.h"
 #include "console/memory/memory_devices.h"
 #include "console/output.h"
+#include "console/printers/command_printer.h"
+#include "console/printers/file_printer.h"
 #include "console/printers/printers.h"
 #include "support/console_support.h"
 
@@ -140,6 +142,10 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::unique_ptr<Printer> printer_for(std::string_view target) {
+  return make_printer(parse_printer_target(target).value());
+}
+
 class RealPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,7 +171,7 @@ class RealPrinterTest : public ::testing::Test {
 
 TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   std::ofstream(path("lpt1")) << "OLD\n";
-  const auto printer = make_printer(path("lpt1"));
+  const auto printer = printer_for(path("lpt1"));
   ASSERT_TRUE(printer->available());
   EXPECT_EQ(print_line(*printer, "REPORT"), 0);
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
@@ -173,14 +179,14 @@ TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
 
-  const auto fresh = make_printer(path("new"));
+  const auto fresh = printer_for(path("new"));
   EXPECT_EQ(print_line(*fresh, "X"), 0);
   EXPECT_EQ(read_file(path("new")), "X\r\n");
 }
 
 TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
   for (const std::string& target : {path("missing/lpt1"), std::string("none")}) {
-    const auto printer = make_printer(target);
+    const auto printer = printer_for(target);
     EXPECT_FALSE(printer->available()) << target;
     Output out(screen_, *printer);
     out.select_printer();
@@ -191,7 +197,7 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
 
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const auto printer = make_printer("/dev/full");
+  const auto printer = printer_for("/dev/full");
   EXPECT_EQ(print_line(*printer, "A"), rlcalc::kOutOfPaper);
 }
 
@@ -226,13 +232,28 @@ TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
   close(reader);
 }
 
-TEST_F(RealPrinterTest, ACommandThatExitsAtOnceIsADeviceFault) {
+// Whether the command is gone before the first byte or only after the last,
+// the report waits in the pipe, and the job's end finds it unread.
+TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTheEnd) {
+  for (const char* command : {"true", ":", "exit 0", "read line"}) {
+    CommandPrinter printer(command);
+    for (int line = 0; line < 40; ++line) {
+      EXPECT_EQ(print_line(printer, "A LINE OF THE REPORT"), 0) << command;
+    }
+    EXPECT_EQ(printer.end_job(), kPrinterIoError) << command;
+    EXPECT_EQ(printer.close(), std::string("rlcalc: printer command '") + command +
+                                   "' ended before it read the report");
+  }
+}
+
+// A report that does not fit in the pipe meets the command's end at the byte
+// that finds the pipe full.
+TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
   CommandPrinter printer("true");
-  // The first bytes may still fit in the pipe before the command is gone.
   uint8_t status = 0;
   for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
   EXPECT_EQ(status, kPrinterIoError);
-  EXPECT_EQ(printer.close(), "");
+  EXPECT_EQ(printer.close(), "rlcalc: printer command 'true' ended before it read the report");
 }
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
@@ -243,11 +264,11 @@ TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
 }
 
 TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
-  const auto unused = make_printer("|touch " + path("started"));
+  const auto unused = printer_for("|touch " + path("started"));
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path("started")));
 
-  const auto printer = make_printer("|cat > " + path("out"));
+  const auto printer = printer_for("|cat > " + path("out"));
   EXPECT_EQ(print_line(*printer, "LINE 1"), 0);
   EXPECT_EQ(print_line(*printer, "LINE 2"), 0);
   EXPECT_EQ(printer->close(), "");
@@ -256,7 +277,7 @@ TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
 
 TEST_F(RealPrinterTest, EachReportIsAJobOfItsOwn) {
   // The job's input is closed when it ends: cat finishes and the shell goes on.
-  const auto printer = make_printer("|cat >>" + path("out") + "; echo END >>" + path("out"));
+  const auto printer = printer_for("|cat >>" + path("out") + "; echo END >>" + path("out"));
   EXPECT_EQ(print_line(*printer, "ONE"), 0);
   EXPECT_EQ(printer->end_job(), 0);
   EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\n");
@@ -322,14 +343,14 @@ TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
 }
 
 TEST_F(RealPrinterTest, FileFailuresSayWhy) {
-  const auto missing = make_printer(path("no/such/dir/r.txt"));
+  const auto missing = printer_for(path("no/such/dir/r.txt"));
   EXPECT_FALSE(missing->available());
   EXPECT_EQ(missing->close(),
             "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
-  EXPECT_EQ(make_printer(path("never-used"))->close(), "");
+  EXPECT_EQ(printer_for(path("never-used"))->close(), "");
 
   if (std::filesystem::exists("/dev/full")) {
-    const auto full = make_printer("/dev/full");
+    const auto full = printer_for("/dev/full");
     EXPECT_EQ(print_line(*full, "A"), rlcalc::kOutOfPaper);
     EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
   }
@@ -342,7 +363,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   rlimit limited = saved;
   limited.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const auto printer = make_printer(path("limited"));
+  const auto printer = printer_for(path("limited"));
   const int error = print_line(*printer, std::string(200, 'x'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
@@ -386,19 +407,19 @@ TEST_F(DefaultPrinterTest, LpIsFoundOnlyAsAnExecutableFileOnThePath) {
 TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
   chmod(path("lp").c_str(), 0755);
-  const auto printer = make_default_printer();
+  const auto printer = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("spooled")), "R\r\n");
 }
 
 TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
-  const auto unused = make_default_printer();
+  const auto unused = open_printer(std::nullopt);
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
 
   std::ofstream(path(kDefaultReportFile)) << "OLD\n";
-  const auto printer = make_default_printer();
+  const auto printer = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
   EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
@@ -408,15 +429,15 @@ TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexit 1\n";
   chmod(path("lp").c_str(), 0755);
   setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
-  const auto file = make_default_printer();
+  const auto file = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*file, "E"), 0);
   EXPECT_EQ(file->close(), "");
   EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
 
   setenv("RLCALC_PRINTER", "none", 1);
-  EXPECT_FALSE(make_default_printer()->available());
+  EXPECT_FALSE(open_printer(std::nullopt)->available());
   setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
-  const auto command = make_default_printer();
+  const auto command = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*command, "C"), 0);
   EXPECT_EQ(command->close(), "");
   EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");
