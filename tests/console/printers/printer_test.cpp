@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <bit>
@@ -193,6 +195,110 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
     EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable) << target;
   }
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
+}
+
+// The descriptors a process has open, this count's own included.
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/dev/fd")) ++count;
+  return count;
+}
+
+// Each report's file is closed at its end, and closed once: a second close
+// of a descriptor that another file has taken since, standard input among
+// them, would close that one. A job whose command cannot start keeps nothing
+// open either.
+TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
+  if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+    ASSERT_EQ(open("/dev/null", O_RDONLY), STDIN_FILENO);
+  }
+  const int before = open_descriptors();
+  {
+    FilePrinter file(path("r.txt"));
+    EXPECT_EQ(print_line(file, "ONE"), 0);
+    EXPECT_EQ(file.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(print_line(file, "TWO"), 0);
+    EXPECT_EQ(file.close(), "");
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter command("cat >/dev/null");
+    EXPECT_EQ(print_line(command, "ONE"), 0);
+    EXPECT_EQ(command.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter unstartable("cat", 1s, path("no-shell"));
+    EXPECT_EQ(print_line(unstartable, "ONE"), rlcalc::kDeviceFault);
+    EXPECT_EQ(open_descriptors(), before);
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_GE(fcntl(STDIN_FILENO, F_GETFD), 0);
+}
+
+// A report holds its file's lock from its first byte to its end: one that
+// another program, or another printer, is writing is waited for, at most the
+// time limit.
+TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
+  FilePrinter first(path("shared.txt"));
+  FilePrinter second(path("shared.txt"), 100ms);
+  EXPECT_EQ(print_line(first, "FIRST"), 0);
+  EXPECT_EQ(print_line(second, "SECOND"), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(second.close(), "rlcalc: " + path("shared.txt") + " stayed locked by another program");
+
+  FilePrinter third(path("shared.txt"), 5s);
+  std::thread later([&] {
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(print_line(first, "FIRST GOES ON"), 0);
+    EXPECT_EQ(first.end_job(), 0);
+  });
+  EXPECT_EQ(print_line(third, "THIRD"), 0);
+  later.join();
+  EXPECT_EQ(third.close(), "");
+  EXPECT_EQ(read_file(path("shared.txt")), "FIRST\r\nFIRST GOES ON\r\nTHIRD\r\n");
+}
+
+// Each report goes to the file that has the name when it is printed; when
+// there can be none, the report's first byte fails and says why.
+TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
+  std::filesystem::create_directory(path("logs"));
+  const std::string log = path("logs/r.txt");
+  FilePrinter printer(log);
+  EXPECT_TRUE(printer.available());  // opens the file for the first report
+  std::filesystem::rename(log, log + ".0");
+  EXPECT_EQ(print_line(printer, "ONE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "ONE\r\n");
+  EXPECT_EQ(read_file(log + ".0"), "");
+  std::filesystem::remove(log);
+  EXPECT_EQ(print_line(printer, "TWO"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "TWO\r\n");
+  std::filesystem::rename(log, log + ".1");
+  EXPECT_EQ(print_line(printer, "THREE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "THREE\r\n");
+  EXPECT_EQ(read_file(log + ".1"), "TWO\r\n");
+
+  std::filesystem::remove_all(path("logs"));
+  EXPECT_EQ(print_line(printer, "FOUR"), rlcalc::kDeviceFault);
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + log + ": No such file or directory");
+}
+
+// Only a FIFO is waited for: a path that opens as nothing (a socket, a
+// device whose port is absent) has no printer behind it, and says why.
+TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = path("socket");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  FilePrinter printer(socket_path, 10s);
+  EXPECT_FALSE(printer.available());
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + socket_path + ": No such device or address");
+  close(server);
 }
 
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
