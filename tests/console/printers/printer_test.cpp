@@ -248,7 +248,9 @@ TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
   FilePrinter third(path("shared.txt"), 5s);
   std::thread later([&] {
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(print_line(first, "FIRST GOES ON"), 0);
+    for (const char byte : std::string_view("FIRST GOES ON\r\n")) {
+      EXPECT_EQ(first.send(static_cast<uint8_t>(byte)), 0);
+    }
     EXPECT_EQ(first.end_job(), 0);
   });
   EXPECT_EQ(print_line(third, "THIRD"), 0);
