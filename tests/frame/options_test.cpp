@@ -64,6 +64,7 @@ TEST(Options, RefusesWhatItDoesNotKnowAndSaysWhat) {
       {{"-p|\t"}, "option --printer needs a COMMAND after '|'"},
       {{"--loud"}, "unknown option '--loud'"},
       {{"--loud=yes"}, "unknown option '--loud'"},
+      {{"--=x"}, "unknown option '--=x'"},
       {{"--printers=a"}, "unknown option '--printers'"},
       {{"-x"}, "unknown option '-x'"},
       {{"-qx"}, "unknown option '-x'"},
