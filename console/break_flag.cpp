@@ -18,6 +18,10 @@ bool take_break() noexcept {
   return true;
 }
 
+bool break_pending() noexcept {
+  return pending_break != 0;
+}
+
 void post_termination(int signal) noexcept {
   termination_signal = signal;
 }

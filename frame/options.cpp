@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/printers/printer_target.h"
 #include "frame/version.h"
 
 namespace frame {
@@ -72,6 +73,7 @@ constexpr OptionName kOptionNames[] = {
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
+const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
 
 const OptionName* by_letter(char letter) {
   for (const OptionName& o : kOptionNames)
@@ -166,7 +168,8 @@ Command Reader::read() {
     }
   }
   if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
-  if (options_.printer && options_.printer->empty()) return UsageError{kMissingTarget};
+  if (options_.printer && !console::parse_printer_target(*options_.printer))
+    return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;
 }
 

@@ -60,8 +60,7 @@ int out_of_memory() {
 }
 
 int run_on_devices(const frame::Options& options) {
-  const std::unique_ptr<console::Printer> printer =
-      options.printer ? console::make_printer(*options.printer) : console::make_default_printer();
+  const std::unique_ptr<console::Printer> printer = console::open_printer(options.printer);
   std::unique_ptr<console::Console> console = open_console(options.quiet);
   const frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
