@@ -53,6 +53,7 @@ class SigpipeBlocked {
 }  // namespace
 
 bool printer_wait_cut_short() {
+  watch_for_break();
   return break_pending() || pending_termination() != 0;
 }
 

@@ -137,6 +137,9 @@ class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalState& state) : state_(state), ctrl_(bind_keys()) {}
   std::optional<Key> read_key() override;
+  // Keys typed while the program waits for the printer are kept for the next
+  // key wait, but a Ctrl-C among them is a break at once.
+  void look_for_break();
 
  private:
   std::optional<CursesInput> next_input();
@@ -214,6 +217,20 @@ std::optional<Key> TerminalKeyboard::read_key() {
   }
 }
 
+void TerminalKeyboard::look_for_break() {
+  const SignalBlock block;
+  if (!state_.taken) return;
+  wint_t value;
+  for (int status; (status = wget_wch(stdscr, &value)) != ERR;) {
+    const CursesInput input{status == KEY_CODE_YES, value};
+    if (!input.key_code && input.value == kBreak) {
+      post_break();
+      return;
+    }
+    held_.push_back(input);
+  }
+}
+
 std::optional<CursesInput> TerminalKeyboard::next_input() {
   if (!held_.empty()) {
     const CursesInput input = held_.front();
@@ -273,7 +290,12 @@ void TerminalDisplay::hand_back() {
 }  // namespace
 
 struct TerminalConsole::Session {
-  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {}
+  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {
+    set_break_watch([this] { keyboard.look_for_break(); });
+  }
+  ~Session() { set_break_watch(nullptr); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   TerminalState state;
   TerminalKeyboard keyboard;
