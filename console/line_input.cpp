@@ -73,12 +73,12 @@ std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const 
       case Conversion::Outcome::kAccepted:
         return std::move(conversion.values);
       case Conversion::Outcome::kOverflow:
-        output_.print(arith::error_message(arith::kOverflow), Sep::kEnd);
+        output_.print(arith::error_message(arith::kOverflow), AfterPrint::kLineEnd);
         break;
       case Conversion::Outcome::kRedo:
         break;
     }
-    output_.print("?Redo from start", Sep::kEnd);
+    output_.print("?Redo from start", AfterPrint::kLineEnd);
   }
 }
 

@@ -18,22 +18,22 @@ void Output::select_printer() {
   channel_ = Channel::kPrinter;
 }
 
-void Output::print(std::string_view text, Sep sep) {
+void Output::print(std::string_view text, AfterPrint after) {
   check_printer();
   const int length = static_cast<int>(text.size());
   if (column() > 0 && length > width() - column()) line_end();
   for (char c : text) put(static_cast<uint8_t>(c));
-  if (sep == Sep::kEnd) line_end();
+  if (after == AfterPrint::kLineEnd) line_end();
 }
 
-void Output::print(arith::Single number, Sep sep) {
+void Output::print(arith::Single number, AfterPrint after) {
   check_printer();
   const std::string text = format_number(number);
   const int length = static_cast<int>(text.size()) + 1;
   if (column() > 0 && length > width() - column()) line_end();
   for (char c : text) put(static_cast<uint8_t>(c));
   put(' ');
-  if (sep == Sep::kEnd) line_end();
+  if (after == AfterPrint::kLineEnd) line_end();
 }
 
 void Output::tab(arith::Single n) {

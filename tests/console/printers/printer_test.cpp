@@ -38,15 +38,15 @@ class PrinterChannelTest : public ::testing::Test {
 
 TEST_F(PrinterChannelTest, LinesEndInCarriageReturnAndLineFeed) {
   out_.tab(num(18));
-  out_.print("RL", Sep::kEnd);
+  out_.print("RL", AfterPrint::kLineEnd);
   out_.print("X ");
-  out_.print(num(9.6f), Sep::kEnd);
+  out_.print(num(9.6f), AfterPrint::kLineEnd);
   EXPECT_EQ(printer_.bytes(), std::string(17, ' ') + "RL\r\nX  9.6 \r\n");
   EXPECT_EQ(out_.printer_column(), 0);
 }
 
 TEST_F(PrinterChannelTest, EndsALineByItselfAtColumnEighty) {
-  out_.print(std::string(80, 'P'), Sep::kEnd);
+  out_.print(std::string(80, 'P'), AfterPrint::kLineEnd);
   out_.print(std::string(100, 'Q'));
   EXPECT_EQ(printer_.bytes(), std::string(80, 'P') + "\r\n\r\n" + std::string(80, 'Q') + "\r\n" +
                                   std::string(20, 'Q'));
@@ -98,7 +98,7 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
     printer.set_status_at(2, c.status);
     Output out(screen_, printer);
     out.select_printer();
-    const int error = error_of([&] { out.print("ABCDE", Sep::kEnd); });
+    const int error = error_of([&] { out.print("ABCDE", AfterPrint::kLineEnd); });
     EXPECT_EQ(error, c.error) << "status " << int{c.status};
     // The failing byte was handed over; the bytes before it stay sent.
     EXPECT_EQ(printer.bytes(), c.error ? "ABC" : "ABCDE\r\n") << "status " << int{c.status};
@@ -107,7 +107,7 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
 
 TEST_F(PrinterChannelTest, TheLineFeedAfterACarriageReturnIsCheckedToo) {
   printer_.set_status_at(3, kPrinterTimeout);
-  EXPECT_EQ(error_of([&] { out_.print("AB", Sep::kEnd); }), arith::kDeviceTimeout);
+  EXPECT_EQ(error_of([&] { out_.print("AB", AfterPrint::kLineEnd); }), arith::kDeviceTimeout);
   EXPECT_EQ(printer_.bytes(), "AB\r\n");
 }
 
@@ -125,13 +125,13 @@ TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending
   out.select_printer();
   EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable);
   EXPECT_EQ(error_of([&] { out.print(""); }), arith::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print("X", Sep::kEnd); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print("X", AfterPrint::kLineEnd); }), arith::kDeviceUnavailable);
   EXPECT_EQ(error_of([&] { out.print(num(1)); }), arith::kDeviceUnavailable);
   EXPECT_EQ(error_of([&] { out.line_end(); }), arith::kDeviceUnavailable);
   EXPECT_EQ(printer.bytes(), "");
 
   out.select_screen();
-  out.print("OK", Sep::kEnd);
+  out.print("OK", AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen, 1), "OK");
 }
 
@@ -155,7 +155,7 @@ class RealPrinterTest : public ::testing::Test {
   int print_line(Printer& printer, std::string_view text) {
     Output out(screen_, printer);
     out.select_printer();
-    return error_of([&] { out.print(text, Sep::kEnd); });
+    return error_of([&] { out.print(text, AfterPrint::kLineEnd); });
   }
 
   SilentSpeaker speaker_;
