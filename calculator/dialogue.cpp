@@ -82,7 +82,6 @@ class Dialogue {
     out_.clear_screen();
     blank_lines(3);
     state_.tab_column = Single::from_integer(18);
-    out_.soft_keys_off();
     at(Place::kTitleBox);
     for (std::string_view row : kTitleBox) tabbed_line(row);
   }

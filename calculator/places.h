@@ -130,7 +130,7 @@ constexpr uint16_t place_offset(Place place) {
 }
 
 // The calls of one statement, in order: each call is marked as the current
-// place before it runs. This is the only way the current place is set.
+// place before it runs. The calculator marks its current place only so.
 class Statement {
  public:
   Statement(uint16_t& current_place, Place place)

@@ -69,10 +69,6 @@ void Output::set_colours(int f, int b, int d) {
   screen_.set_colours(f, b, d);
 }
 
-void Output::soft_keys_off() {
-  screen_.soft_keys_off();
-}
-
 int Output::width() const {
   return channel_ == Channel::kScreen ? screen_.width() : kPrinterWidth;
 }

@@ -34,7 +34,6 @@ class Output {
   void screen_char(uint8_t code);
   void clear_screen();
   void set_colours(int f, int b, int d);
-  void soft_keys_off();
   // The program is about to wait for a key: the printer's job ends, and a
   // failure found only now raises its error as a failing byte would.
   void end_print_job();

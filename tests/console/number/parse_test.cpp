@@ -157,6 +157,12 @@ TEST(ParseNumber, LeavesWhatDoesNotBelongToTheNumber) {
       {"\"5\"", Single(), "\"5\""},
       {"5-", nearest("5"), "-"},
       {"--5", Single(), "-5"},
+      // Only space, tab and line feed are passed over: any other control
+      // code, or a code from 128 up, ends the number.
+      {"1\r2", nearest("1"), "\r2"},
+      {"\x01 5", Single(), "\x01 5"},
+      {"1 \x1B 2", nearest("1"), "\x1B 2"},
+      {"1\xE1 2", nearest("1"), "\xE1 2"},
   };
   for (const ParseCase& c : cases) expect_reads(c);
   const ParsedNumber r = parse_number("X=42,Y", 2);
