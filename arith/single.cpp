@@ -89,7 +89,7 @@ Single Single::from_scaled(bool negative, uint64_t magnitude, int exponent2, boo
   } else {
     m = magnitude << (kSignificandBits - width);
   }
-  if (exponent > kMaxExponent) rlcalc::raise_error(rlcalc::kOverflow);
+  if (exponent > kMaxExponent) arith::raise_error(arith::kOverflow);
   return make(negative, static_cast<uint32_t>(m), static_cast<int>(exponent));
 }
 
@@ -143,7 +143,7 @@ Single floor(Single a) {
 }
 
 Single sqrt(Single a) {
-  if (a.negative()) rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
+  if (a.negative()) arith::raise_error(arith::kIllegalFunctionCall);
   if (a.is_zero()) return a;
   // An even power of two comes out of the root as its half: the significand
   // takes an odd one. The root then has 28 or 29 bits.
@@ -159,7 +159,7 @@ Single sqrt(Single a) {
 Single pow(Single base, int n) {
   const Single one = Single::from_integer(1);
   if (n == 0) return one;
-  if (n < 0 && base.is_zero()) rlcalc::raise_error(rlcalc::kDivisionByZero);
+  if (n < 0 && base.is_zero()) arith::raise_error(arith::kDivisionByZero);
   unsigned bits = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   Single result = one;
   Single running = base;

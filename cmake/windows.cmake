@@ -13,15 +13,16 @@ target_sources(rlcalc PRIVATE ${PROJECT_BINARY_DIR}/rlcalc.rc)
 
 set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(package_files)
-foreach(name README.md LICENSE)
+foreach(name README LICENSE)
   set(output ${package_dir}/${name}.txt)
-  if(name STREQUAL LICENSE)
-    set(output ${package_dir}/LICENSE.txt)
+  set(source ${PROJECT_SOURCE_DIR}/${name})
+  if(name STREQUAL README)
+    string(APPEND source .md)
   endif()
   add_custom_command(OUTPUT ${output}
-                     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${name}
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${source}
                              -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
-                     DEPENDS ${PROJECT_SOURCE_DIR}/${name} ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
+                     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
                      VERBATIM)
   list(APPEND package_files ${output})
 endforeach()
@@ -29,7 +30,7 @@ set(zip ${PROJECT_BINARY_DIR}/rlcalc-${RLCALC_VERSION}-windows-x64.zip)
 add_custom_command(OUTPUT ${zip}
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:rlcalc> ${package_dir}/rlcalc.exe
                    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-                   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip rlcalc.exe README.md.txt
+                   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip rlcalc.exe README.txt
                            LICENSE.txt
                    WORKING_DIRECTORY ${package_dir}
                    DEPENDS rlcalc ${package_files}

@@ -50,7 +50,7 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
       if (more ? !comma : pos != line.size()) return {Conversion::Outcome::kRedo, {}};
       ++pos;
     }
-  } catch (const rlcalc::RunError&) {
+  } catch (const arith::RunError&) {
     return {Conversion::Outcome::kOverflow, {}};
   }
   return {Conversion::Outcome::kAccepted, std::move(values)};
@@ -73,12 +73,12 @@ std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const 
       case Conversion::Outcome::kAccepted:
         return std::move(conversion.values);
       case Conversion::Outcome::kOverflow:
-        output_.print("Overflow", Sep::kEnd);
+        output_.print(arith::error_message(arith::kOverflow), AfterPrint::kLineEnd);
         break;
       case Conversion::Outcome::kRedo:
         break;
     }
-    output_.print("?Redo from start", Sep::kEnd);
+    output_.print("?Redo from start", AfterPrint::kLineEnd);
   }
 }
 

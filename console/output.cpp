@@ -18,22 +18,22 @@ void Output::select_printer() {
   channel_ = Channel::kPrinter;
 }
 
-void Output::print(std::string_view text, Sep sep) {
+void Output::print(std::string_view text, AfterPrint after) {
   check_printer();
   const int length = static_cast<int>(text.size());
   if (column() > 0 && length > width() - column()) line_end();
   for (char c : text) put(static_cast<uint8_t>(c));
-  if (sep == Sep::kEnd) line_end();
+  if (after == AfterPrint::kLineEnd) line_end();
 }
 
-void Output::print(arith::Single number, Sep sep) {
+void Output::print(arith::Single number, AfterPrint after) {
   check_printer();
   const std::string text = format_number(number);
   const int length = static_cast<int>(text.size()) + 1;
   if (column() > 0 && length > width() - column()) line_end();
   for (char c : text) put(static_cast<uint8_t>(c));
   put(' ');
-  if (sep == Sep::kEnd) line_end();
+  if (after == AfterPrint::kLineEnd) line_end();
 }
 
 void Output::tab(arith::Single n) {
@@ -114,15 +114,15 @@ void Output::raise_for_status(uint8_t status) {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
   }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
-    rlcalc::raise_error(rlcalc::kOutOfPaper);
+    arith::raise_error(arith::kOutOfPaper);
   }
-  if (status & kPrinterIoError) rlcalc::raise_error(rlcalc::kDeviceFault);
-  if (status & kPrinterTimeout) rlcalc::raise_error(rlcalc::kDeviceTimeout);
+  if (status & kPrinterIoError) arith::raise_error(arith::kDeviceFault);
+  if (status & kPrinterTimeout) arith::raise_error(arith::kDeviceTimeout);
 }
 
 void Output::check_printer() const {
   if (channel_ == Channel::kPrinter && !printer_.available()) {
-    rlcalc::raise_error(rlcalc::kDeviceUnavailable);
+    arith::raise_error(arith::kDeviceUnavailable);
   }
 }
 

@@ -12,7 +12,7 @@
 namespace console {
 
 // What follows a print item: nothing, or a line end.
-enum class Sep { kStay, kEnd };
+enum class AfterPrint { kStay, kLineEnd };
 
 class Output {
  public:
@@ -24,8 +24,8 @@ class Output {
   void select_printer();
 
   // Print items on the current channel, with the fit rule.
-  void print(std::string_view text, Sep sep = Sep::kStay);
-  void print(arith::Single number, Sep sep = Sep::kStay);
+  void print(std::string_view text, AfterPrint after = AfterPrint::kStay);
+  void print(arith::Single number, AfterPrint after = AfterPrint::kStay);
   void tab(arith::Single n);
   void line_end();
 

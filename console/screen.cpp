@@ -115,7 +115,7 @@ void Screen::draw_soft_key_line() {
 
 void Screen::set_colours(int f, int b, int d) {
   if (f < 0 || f > 31 || b < 0 || b > 15 || d < 0 || d > 15) {
-    rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
+    arith::raise_error(arith::kIllegalFunctionCall);
   }
   foreground_ = f;
   background_ = b;

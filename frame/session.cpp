@@ -18,9 +18,9 @@ void screen_text(console::Output& out, std::string_view text) {
   for (char c : text) out.screen_char(static_cast<uint8_t>(c));
 }
 
-void error_report(console::Output& out, const rlcalc::RunError& error, uint16_t place) {
+void error_report(console::Output& out, const arith::RunError& error, uint16_t place) {
   out.screen_line_end();
-  screen_text(out, rlcalc::error_message(error.code()));
+  screen_text(out, arith::error_message(error.code()));
   screen_text(out, " at address ");
   screen_text(out, calculator::format_location(place));
   out.screen_line_end();
@@ -64,7 +64,7 @@ Ending run_to_end(calculator::State& state, console::Output& out, console::LineI
     calculator::run_dialogue(state, out, input);
     out.screen_line_end();
     return Ending(EndKind::kOrderly);
-  } catch (const rlcalc::RunError& error) {
+  } catch (const arith::RunError& error) {
     error_report(out, error, state.place);
     return Ending(EndKind::kErrorReport, error.code());
   } catch (const console::BreakRequested&) {

@@ -21,7 +21,7 @@ constexpr uint64_t kStopThreshold = uint64_t{6553} << 48;
 constexpr int kMaxWrittenExponent = 32767;
 
 [[noreturn]] void overflow() {
-  rlcalc::raise_error(rlcalc::kOverflow);
+  arith::raise_error(arith::kOverflow);
 }
 
 bool is_digit(char c) {

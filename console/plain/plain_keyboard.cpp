@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 #include <utility>
 
 #include "console/break_flag.h"
@@ -26,7 +27,7 @@ PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking)
 std::optional<Key> PlainKeyboard::read_key() {
   while (true) {
     if (const std::optional<Key> key = decoder_.next()) return key;
-    if (at_end_) return Key::character(3);
+    if (at_end_) return kEndOfInput;
     if (!wait_for_input()) return std::nullopt;
     const ssize_t count = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
     if (count < 0 && errno == EINTR) return std::nullopt;
@@ -35,7 +36,7 @@ std::optional<Key> PlainKeyboard::read_key() {
       at_end_ = true;
       continue;
     }
-    for (ssize_t i = 0; i < count; ++i) decoder_.feed(buffer_[static_cast<std::size_t>(i)]);
+    decoder_.feed(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
   }
 }
 

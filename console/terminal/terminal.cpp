@@ -13,13 +13,14 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/break_flag.h"
-#include "console/key_sequences.h"
+#include "console/keys/key_sequences.h"
 #include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
@@ -87,9 +88,9 @@ int bind_key(const char* sequence, int code) {
 }
 
 // The Ctrl-modified keys by their terminfo names, else as xterm sends them.
-int ctrl_key(const char* name, NamedKey key) {
+int ctrl_key(const char* name, SequenceKey key) {
   const char* sequence = tigetstr(name);
-  const std::string xterm_sequence = modified_sequence(key, kCtrl);
+  const std::string xterm_sequence = modified_sequence(key, kXtermCtrl);
   const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence.c_str(), 0);
   return code > 0 ? code : 0;
 }
@@ -99,9 +100,9 @@ int ctrl_key(const char* name, NamedKey key) {
 CtrlKeyCodes bind_keys() {
   for (const KeySequence& sequence : kKeySequences)
     bind_key(std::string(sequence.bytes).c_str(), curses_code(sequence.key));
-  return {ctrl_key("kLFT5", NamedKey::kLeft), ctrl_key("kRIT5", NamedKey::kRight),
-          ctrl_key("kHOM5", NamedKey::kHome), ctrl_key("kEND5", NamedKey::kEnd),
-          ctrl_key("kNXT5", NamedKey::kPgDn)};
+  return {ctrl_key("kLFT5", SequenceKey::kLeft), ctrl_key("kRIT5", SequenceKey::kRight),
+          ctrl_key("kHOM5", SequenceKey::kHome), ctrl_key("kEND5", SequenceKey::kEnd),
+          ctrl_key("kNXT5", SequenceKey::kPgDn)};
 }
 
 TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
@@ -166,7 +167,7 @@ class TerminalKeyboard : public Keyboard {
 
   TerminalState& state_;
   CtrlKeyCodes ctrl_;
-  std::optional<CursesInput> held_;
+  std::deque<CursesInput> held_;  // fetched after an Esc, not part of its key
   bool input_ended_ = false;
 };
 
@@ -228,7 +229,7 @@ std::optional<Key> TerminalKeyboard::read_key() {
       if (const std::optional<Key> key = decode(*input)) return key;
       continue;
     }
-    if (input_ended_) return Key::character(3);
+    if (input_ended_) return kEndOfInput;
     pollfd fd = {STDIN_FILENO, POLLIN, 0};
     const int ready = block.wait(fd);
     if (ready < 0 && errno == EINTR) return std::nullopt;
@@ -237,7 +238,11 @@ std::optional<Key> TerminalKeyboard::read_key() {
 }
 
 std::optional<CursesInput> TerminalKeyboard::next_input() {
-  if (held_) return std::exchange(held_, std::nullopt);
+  if (!held_.empty()) {
+    const CursesInput input = held_.front();
+    held_.pop_front();
+    return input;
+  }
   wint_t value;
   const int status = wget_wch(stdscr, &value);
   if (status == ERR) return std::nullopt;
@@ -245,9 +250,9 @@ std::optional<CursesInput> TerminalKeyboard::next_input() {
 }
 
 std::optional<Key> TerminalKeyboard::decode(CursesInput input) {
-  if (input.key_code || input.value != 27) return key_for(input, ctrl_);
+  if (input.key_code || input.value != kEscape) return key_for(input, ctrl_);
   const EscapeKey escape = escape_key([this] { return next_input(); });
-  held_ = escape.held;
+  held_.insert(held_.begin(), escape.held.begin(), escape.held.end());
   return escape.key;
 }
 

@@ -1,22 +1,23 @@
 #include "console/windows/console_keys.h"
 
 #include "console/cp437.h"
-#include "console/key_sequences.h"
+#include "console/keys/key_sequences.h"
 
 namespace console::windows {
 namespace {
 
 constexpr Key kRefused = Key::extended_key(ExtendedKey::kOther);
 
-struct NamedVirtualKey {
+struct VirtualSequenceKey {
   uint16_t virtual_key;
-  NamedKey key;
+  SequenceKey key;
 };
-constexpr NamedVirtualKey kNamedKeys[] = {
-    {vk::kUp, NamedKey::kUp},      {vk::kDown, NamedKey::kDown},  {vk::kRight, NamedKey::kRight},
-    {vk::kLeft, NamedKey::kLeft},  {vk::kHome, NamedKey::kHome},  {vk::kEnd, NamedKey::kEnd},
-    {vk::kInsert, NamedKey::kIns}, {vk::kDelete, NamedKey::kDel}, {vk::kPrior, NamedKey::kPgUp},
-    {vk::kNext, NamedKey::kPgDn},
+constexpr VirtualSequenceKey kNamedKeys[] = {
+    {vk::kUp, SequenceKey::kUp},       {vk::kDown, SequenceKey::kDown},
+    {vk::kRight, SequenceKey::kRight}, {vk::kLeft, SequenceKey::kLeft},
+    {vk::kHome, SequenceKey::kHome},   {vk::kEnd, SequenceKey::kEnd},
+    {vk::kInsert, SequenceKey::kIns},  {vk::kDelete, SequenceKey::kDel},
+    {vk::kPrior, SequenceKey::kPgUp},  {vk::kNext, SequenceKey::kPgDn},
 };
 
 bool is_modifier_or_lock(uint16_t virtual_key) {
@@ -45,7 +46,7 @@ bool alt_alone(uint32_t state) {
 // The terminals' modifier number, so that the editor's rules for modified
 // keys are the same on every platform.
 int modifier(uint32_t state) {
-  int number = kUnmodified;
+  int number = kXtermUnmodified;
   if (state & control::kShift) number += 1;
   if (state & (control::kLeftAlt | control::kRightAlt)) number += 2;
   if (state & (control::kLeftCtrl | control::kRightCtrl)) number += 4;
@@ -53,7 +54,7 @@ int modifier(uint32_t state) {
 }
 
 Key character_key(char16_t c) {
-  if (c == 0x7F) return Key::character(8);
+  if (c == kDelete) return Key::character(kBackspace);
   if (c < 0x80) return Key::character(static_cast<uint8_t>(c));
   if (c >= 0xD800 && c < 0xE000) return kRefused;  // outside code page 437 in any case
   if (const auto code = cp437_code(c)) return Key::character(*code);
@@ -70,19 +71,19 @@ std::optional<Key> key_for(const KeyEvent& event) {
   }
   if (is_modifier_or_lock(event.virtual_key)) return std::nullopt;
   if (event.character >= 0xDC00 && event.character < 0xE000) return std::nullopt;
-  for (const NamedVirtualKey& named : kNamedKeys)
+  for (const VirtualSequenceKey& named : kNamedKeys)
     if (named.virtual_key == event.virtual_key)
       return Key::extended_key(editor_key(named.key, modifier(event.control)));
   const bool alt = alt_alone(event.control);
   switch (event.virtual_key) {
     case vk::kReturn:
-      return alt ? Key::extended_key(ExtendedKey::kAltEnter) : Key::character(13);
+      return alt ? Key::extended_key(ExtendedKey::kAltEnter) : Key::character(kEnter);
     case vk::kBack:
-      return alt ? kRefused : Key::character(8);
+      return alt ? kRefused : Key::character(kBackspace);
     case vk::kTab:
-      return alt || (event.control & control::kShift) ? kRefused : Key::character(9);
+      return alt || (event.control & control::kShift) ? kRefused : Key::character(kTab);
     case vk::kEscape:
-      return Key::character(27);
+      return Key::character(kEscape);
     default:
       break;
   }

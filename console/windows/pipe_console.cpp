@@ -1,6 +1,7 @@
 #include "console/windows/pipe_console.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "console/break_flag.h"
@@ -28,7 +29,7 @@ bool PipeKeyboard::readable_now() const {
 std::optional<Key> PipeKeyboard::read_key() {
   while (true) {
     if (const std::optional<Key> key = decoder_.next()) return key;
-    if (at_end_) return Key::character(3);
+    if (at_end_) return kEndOfInput;
     if (before_blocking_ && !readable_now()) before_blocking_();
     if (pending_termination() != 0 || take_break()) {
       if (pending_termination() == 0) post_break();
@@ -45,7 +46,7 @@ std::optional<Key> PipeKeyboard::read_key() {
       at_end_ = true;
       continue;
     }
-    for (DWORD i = 0; i < count; ++i) decoder_.feed(buffer_[i]);
+    decoder_.feed(std::string_view(buffer_.data(), count));
   }
 }
 

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/keys/key_decoder.h"
 #include "console/plain/answer_watch.h"
-#include "console/plain/byte_keys.h"
 #include "console/plain/plain_display.h"
 #include "console/silent_speaker.h"
 
@@ -35,7 +35,7 @@ class PipeKeyboard : public Keyboard {
   std::function<void()> before_blocking_;
   KeyDecoder decoder_;
   bool at_end_ = false;
-  std::array<unsigned char, 65536> buffer_;
+  std::array<char, 65536> buffer_;
 };
 
 class PipeConsole : public Console {

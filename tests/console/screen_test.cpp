@@ -228,8 +228,8 @@ TEST_F(ScreenTest, ColoursOutOfRangeRaiseIllegalFunctionCallAndChangeNothing) {
     try {
       screen_.set_colours(c.f, c.b, c.d);
       ADD_FAILURE() << "no error for " << c.f << "," << c.b << "," << c.d;
-    } catch (const rlcalc::RunError& e) {
-      EXPECT_EQ(e.code(), rlcalc::kIllegalFunctionCall);
+    } catch (const arith::RunError& e) {
+      EXPECT_EQ(e.code(), arith::kIllegalFunctionCall);
     }
     EXPECT_EQ(screen_.attribute(), 0x2E);
     EXPECT_EQ(screen_.foreground(), 14);

@@ -61,6 +61,7 @@ TEST(Options, RefusesWhatItDoesNotKnowAndSaysWhat) {
       {{"-p", ""}, "option --printer needs a TARGET"},
       {{"--loud"}, "unknown option '--loud'"},
       {{"--loud=yes"}, "unknown option '--loud'"},
+      {{"--=x"}, "unknown option '--=x'"},
       {{"--printers=a"}, "unknown option '--printers'"},
       {{"-x"}, "unknown option '-x'"},
       {{"-qx"}, "unknown option '-x'"},

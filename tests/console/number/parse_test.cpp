@@ -196,8 +196,8 @@ TEST(ParseNumber, RaisesOverflow) {
     try {
       parse_number(text, 0);
       ADD_FAILURE() << "no error for \"" << text << '"';
-    } catch (const rlcalc::RunError& error) {
-      EXPECT_EQ(error.code(), rlcalc::kOverflow) << text;
+    } catch (const arith::RunError& error) {
+      EXPECT_EQ(error.code(), arith::kOverflow) << text;
     }
   }
 }
@@ -328,7 +328,7 @@ void expect_same_with_blanks(std::string_view text, char* buffer, int& mismatche
     try {
       const ParsedNumber r = parse_number(t, 0);
       return std::pair{r.value, static_cast<int>(r.end)};
-    } catch (const rlcalc::RunError&) {
+    } catch (const arith::RunError&) {
       return std::pair{Single(), -1};
     }
   };

@@ -38,15 +38,15 @@ class PrinterChannelTest : public ::testing::Test {
 
 TEST_F(PrinterChannelTest, LinesEndInCarriageReturnAndLineFeed) {
   out_.tab(num(18));
-  out_.print("RL", Sep::kEnd);
+  out_.print("RL", AfterPrint::kLineEnd);
   out_.print("X ");
-  out_.print(num(9.6f), Sep::kEnd);
+  out_.print(num(9.6f), AfterPrint::kLineEnd);
   EXPECT_EQ(printer_.bytes(), std::string(17, ' ') + "RL\r\nX  9.6 \r\n");
   EXPECT_EQ(out_.printer_column(), 0);
 }
 
 TEST_F(PrinterChannelTest, EndsALineByItselfAtColumnEighty) {
-  out_.print(std::string(80, 'P'), Sep::kEnd);
+  out_.print(std::string(80, 'P'), AfterPrint::kLineEnd);
   out_.print(std::string(100, 'Q'));
   EXPECT_EQ(printer_.bytes(), std::string(80, 'P') + "\r\n\r\n" + std::string(80, 'Q') + "\r\n" +
                                   std::string(20, 'Q'));
@@ -84,12 +84,12 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
   };
   const Case cases[] = {
       {0, 0},
-      {kPrinterOutOfPaper | kPrinterIoError, rlcalc::kOutOfPaper},
-      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, rlcalc::kOutOfPaper},
-      {kPrinterIoError, rlcalc::kDeviceFault},
-      {kPrinterIoError | kPrinterTimeout, rlcalc::kDeviceFault},
-      {kPrinterTimeout, rlcalc::kDeviceTimeout},
-      {kPrinterTimeout | kPrinterOutOfPaper, rlcalc::kDeviceTimeout},
+      {kPrinterOutOfPaper | kPrinterIoError, arith::kOutOfPaper},
+      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, arith::kOutOfPaper},
+      {kPrinterIoError, arith::kDeviceFault},
+      {kPrinterIoError | kPrinterTimeout, arith::kDeviceFault},
+      {kPrinterTimeout, arith::kDeviceTimeout},
+      {kPrinterTimeout | kPrinterOutOfPaper, arith::kDeviceTimeout},
       {kPrinterOutOfPaper, 0},
       {0x10 | 0x40 | 0x80 | 0x02 | 0x04, 0},
   };
@@ -98,7 +98,7 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
     printer.set_status_at(2, c.status);
     Output out(screen_, printer);
     out.select_printer();
-    const int error = error_of([&] { out.print("ABCDE", Sep::kEnd); });
+    const int error = error_of([&] { out.print("ABCDE", AfterPrint::kLineEnd); });
     EXPECT_EQ(error, c.error) << "status " << int{c.status};
     // The failing byte was handed over; the bytes before it stay sent.
     EXPECT_EQ(printer.bytes(), c.error ? "ABC" : "ABCDE\r\n") << "status " << int{c.status};
@@ -107,13 +107,13 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
 
 TEST_F(PrinterChannelTest, TheLineFeedAfterACarriageReturnIsCheckedToo) {
   printer_.set_status_at(3, kPrinterTimeout);
-  EXPECT_EQ(error_of([&] { out_.print("AB", Sep::kEnd); }), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(error_of([&] { out_.print("AB", AfterPrint::kLineEnd); }), arith::kDeviceTimeout);
   EXPECT_EQ(printer_.bytes(), "AB\r\n");
 }
 
 TEST_F(PrinterChannelTest, AFailureInTheAutomaticLineEndStopsThePrint) {
   printer_.set_status_at(80, kPrinterIoError);
-  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), rlcalc::kDeviceFault);
+  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), arith::kDeviceFault);
   EXPECT_EQ(printer_.bytes(), std::string(80, 'A') + "\r");
 }
 
@@ -123,15 +123,15 @@ TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending
   MemoryPrinter printer(false);
   Output out(screen, printer);
   out.select_printer();
-  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print(""); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print("X", Sep::kEnd); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print(num(1)); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.line_end(); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(""); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print("X", AfterPrint::kLineEnd); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(num(1)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.line_end(); }), arith::kDeviceUnavailable);
   EXPECT_EQ(printer.bytes(), "");
 
   out.select_screen();
-  out.print("OK", Sep::kEnd);
+  out.print("OK", AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen, 1), "OK");
 }
 
@@ -155,7 +155,7 @@ class RealPrinterTest : public ::testing::Test {
   int print_line(Printer& printer, std::string_view text) {
     Output out(screen_, printer);
     out.select_printer();
-    return error_of([&] { out.print(text, Sep::kEnd); });
+    return error_of([&] { out.print(text, AfterPrint::kLineEnd); });
   }
 
   SilentSpeaker speaker_;
@@ -184,7 +184,7 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
     EXPECT_FALSE(printer->available()) << target;
     Output out(screen_, *printer);
     out.select_printer();
-    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable) << target;
+    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable) << target;
   }
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }
@@ -192,14 +192,14 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const auto printer = make_printer("/dev/full");
-  EXPECT_EQ(print_line(*printer, "A"), rlcalc::kOutOfPaper);
+  EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
 }
 
 TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   FilePrinter printer(path("fifo"), 100ms);
   EXPECT_TRUE(printer.available());
-  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
 
 TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
@@ -237,7 +237,7 @@ TEST_F(RealPrinterTest, ACommandThatExitsAtOnceIsADeviceFault) {
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
   CommandPrinter printer("cat", 1s, path("no-shell"));
-  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceFault);
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
   EXPECT_EQ(printer.close(),
             "rlcalc: printer command 'cat' could not be started: No such file or directory");
 }
@@ -330,7 +330,7 @@ TEST_F(RealPrinterTest, FileFailuresSayWhy) {
 
   if (std::filesystem::exists("/dev/full")) {
     const auto full = make_printer("/dev/full");
-    EXPECT_EQ(print_line(*full, "A"), rlcalc::kOutOfPaper);
+    EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
   }
 }
@@ -346,7 +346,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   const int error = print_line(*printer, std::string(200, 'x'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(error, rlcalc::kOutOfPaper);
+  EXPECT_EQ(error, arith::kOutOfPaper);
   EXPECT_EQ(read_file(path("limited")).size(), 100u);
   EXPECT_EQ(printer->close(), "rlcalc: cannot write to " + path("limited") + ": File too large");
 }

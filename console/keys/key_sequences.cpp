@@ -1,48 +1,48 @@
-#include "console/key_sequences.h"
+#include "console/keys/key_sequences.h"
 
 namespace console {
 
-std::optional<NamedKey> named_key(std::string_view bytes) {
+std::optional<SequenceKey> sequence_key(std::string_view bytes) {
   for (const KeySequence& sequence : kKeySequences)
     if (sequence.bytes == bytes) return sequence.key;
   return std::nullopt;
 }
 
-ExtendedKey editor_key(NamedKey key, int modifier) {
+ExtendedKey editor_key(SequenceKey key, int modifier) {
   using enum ExtendedKey;
-  if (modifier == kUnmodified || modifier == kShift) {
+  if (modifier == kXtermUnmodified || modifier == kXtermShift) {
     switch (key) {
-      case NamedKey::kUp:
+      case SequenceKey::kUp:
         return kUp;
-      case NamedKey::kDown:
+      case SequenceKey::kDown:
         return kDown;
-      case NamedKey::kRight:
+      case SequenceKey::kRight:
         return kRight;
-      case NamedKey::kLeft:
+      case SequenceKey::kLeft:
         return kLeft;
-      case NamedKey::kHome:
+      case SequenceKey::kHome:
         return kHome;
-      case NamedKey::kEnd:
+      case SequenceKey::kEnd:
         return kEnd;
-      case NamedKey::kIns:
+      case SequenceKey::kIns:
         return kIns;
-      case NamedKey::kDel:
+      case SequenceKey::kDel:
         return kDel;
       default:
         return kOther;
     }
   }
-  if (modifier == kCtrl || modifier == kCtrl + 1) {  // Ctrl-Shift as Ctrl
+  if (modifier == kXtermCtrl || modifier == kXtermCtrl + 1) {  // Ctrl-Shift as Ctrl
     switch (key) {
-      case NamedKey::kRight:
+      case SequenceKey::kRight:
         return kCtrlRight;
-      case NamedKey::kLeft:
+      case SequenceKey::kLeft:
         return kCtrlLeft;
-      case NamedKey::kHome:
+      case SequenceKey::kHome:
         return kCtrlHome;
-      case NamedKey::kEnd:
+      case SequenceKey::kEnd:
         return kCtrlEnd;
-      case NamedKey::kPgDn:
+      case SequenceKey::kPgDn:
         return kCtrlPgDn;
       default:
         return kOther;
@@ -51,7 +51,7 @@ ExtendedKey editor_key(NamedKey key, int modifier) {
   return kOther;
 }
 
-std::string modified_sequence(NamedKey key, int modifier) {
+std::string modified_sequence(SequenceKey key, int modifier) {
   for (const KeySequence& sequence : kKeySequences) {
     if (sequence.key != key) continue;
     // ESC [ final, or ESC [ number ~.
@@ -62,13 +62,6 @@ std::string modified_sequence(NamedKey key, int modifier) {
            bytes.back();
   }
   return {};
-}
-
-std::optional<uint8_t> keypad_code(uint8_t final) {
-  if (final == 'M') return 13;
-  if (final == 'X') return '=';
-  if (final >= 'j' && final <= 'y') return static_cast<uint8_t>("*+,-./0123456789"[final - 'j']);
-  return std::nullopt;
 }
 
 }  // namespace console
