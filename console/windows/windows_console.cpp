@@ -223,8 +223,6 @@ void ConsoleDisplay::draw(const Frame& frame) {
     while (first < frame.rows && !row_changed(first)) ++first;
     while (last >= first && !row_changed(last)) --last;
   }
-  const CONSOLE_CURSOR_INFO hidden{kUnderlineSize, FALSE};
-  SetConsoleCursorInfo(state_.buffer, &hidden);
   if (first <= last) {
     std::vector<CHAR_INFO> cells;
     for (int y = first; y <= last; ++y)
@@ -241,11 +239,15 @@ void ConsoleDisplay::draw(const Frame& frame) {
         COORD{static_cast<SHORT>(frame.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
         &area);
   }
-  if (frame.cursor) {
+  // Cells are written without moving the cursor, so it stays in view
+  // where it was until it is placed anew.
+  if (frame.cursor)
     SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(frame.cursor->first),
                                                   static_cast<SHORT>(frame.cursor->second)});
+  if (!shown_ || shown_->cursor.has_value() != frame.cursor.has_value() ||
+      shown_->shape != frame.shape) {
     const CONSOLE_CURSOR_INFO cursor{
-        frame.shape == CursorShape::kBlock ? kBlockSize : kUnderlineSize, TRUE};
+        frame.shape == CursorShape::kBlock ? kBlockSize : kUnderlineSize, frame.cursor.has_value()};
     SetConsoleCursorInfo(state_.buffer, &cursor);
   }
   shown_ = frame;

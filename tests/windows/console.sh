@@ -7,6 +7,19 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
+# steady_cursor: where the cursor is, read until two reads agree; Wine moves
+# the terminal's cursor over the cells it draws now and then.
+steady_cursor() {
+  local last="" now
+  for _ in $(seq 20); do
+    now=$(pane '#{cursor_x},#{cursor_y}')
+    [[ $now == "$last" ]] && break
+    last=$now
+    sleep 0.2
+  done
+  echo "$now"
+}
+
 # session KIND: the worked example, with the line editor's keys on the way,
 # up to the results screen, in the console (wine) or the terminal edition.
 session() {
@@ -45,9 +58,10 @@ session() {
   answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
   answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
   wait_for "WOULD YOU LIKE A PRINTOUT (Y OR N)? "
+  cursor_after "WOULD YOU LIKE A PRINTOUT (Y OR N)? "
   screen >"$WORK/$1.results"
   screen_with_attributes >"$WORK/$1.colours"
-  pane '#{cursor_x},#{cursor_y}' >"$WORK/$1.cursor"
+  steady_cursor >"$WORK/$1.cursor"
 }
 
 session terminal
