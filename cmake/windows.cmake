@@ -1,7 +1,8 @@
 # The Windows edition: rlcalc.exe, one file that needs no DLL but Windows'
 # own, with a version resource, and build-windows/rlcalc-VERSION-windows-x64.zip
 # holding it with the README and the licence as CR LF text.
-target_link_options(rlcalc PRIVATE -static -municode)
+# Stripped: the symbols are more than half the file, and no Windows tool reads them.
+target_link_options(rlcalc PRIVATE -static -municode -s)
 
 string(REGEX MATCHALL "[0-9]+" numbers "${PROJECT_VERSION}")
 list(APPEND numbers 0 0 0 0)
