@@ -123,6 +123,10 @@ class Display {
   // Shows the screen model as it stands now. The line editor calls it before
   // every wait for a key, so that whatever waits sees the screen up to date.
   virtual void refresh() = 0;
+  // Sends on at once what refresh() has shown, for a display that holds it
+  // back until the keyboard would block: before a wait that is not for a
+  // key, that of a print job.
+  virtual void flush() {}
   // At the end of the program: gives the device back as it was found, leaving
   // the last lines of the screen visible.
   virtual void hand_back() = 0;

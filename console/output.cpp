@@ -100,18 +100,21 @@ void Output::printer_put(uint8_t code) {
 }
 
 void Output::end_print_job() {
+  print_job_under_way_ = false;
   raise_for_status(printer_.end_job());
 }
 
 void Output::printer_send(uint8_t code) {
+  print_job_under_way_ = true;
   raise_for_status(printer_.send(code));
 }
 
-// A printer that failed while the program was being asked to end gave up for
-// that request: the end comes first.
+// A printer that failed while the program was being asked to end, or while
+// a break was pending, gave up its wait for them: they come first.
 void Output::raise_for_status(uint8_t status) {
   if (status != 0) {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
+    if (take_break()) throw BreakRequested{};
   }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
     arith::raise_error(arith::kOutOfPaper);

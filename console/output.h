@@ -38,6 +38,8 @@ class Output {
   // The program is about to wait for a key: the printer's job ends, and a
   // failure found only now raises its error as a failing byte would.
   void end_print_job();
+  // Bytes went to the printer since its job last ended.
+  bool print_job_under_way() const { return print_job_under_way_; }
 
   Screen& screen() { return screen_; }
   int printer_column() const { return printer_column_; }
@@ -57,6 +59,7 @@ class Output {
   Printer& printer_;
   Channel channel_ = Channel::kScreen;
   int printer_column_ = 0;
+  bool print_job_under_way_ = false;
 };
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/printers/printer_target.h"
 #include "frame/version.h"
 
 namespace frame {
@@ -51,8 +52,10 @@ const char kHelpText[] =
     "\n"
     "Exit status: 0 after the farewell; the error's code after an error report\n"
     "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
-    "1 when the output cannot be written; 2 for a bad command line; 128 plus\n"
-    "the signal's number after SIGTERM or SIGHUP.\n";
+    "1 when the output cannot be written or memory runs out; 2 for a bad command\n"
+    "line; 128 plus the signal's number after a signal that ends the program\n"
+    "(SIGTERM, SIGHUP, SIGQUIT, ...), 141 when stdout is a pipe whose reader\n"
+    "has gone (SIGPIPE).\n";
 
 namespace {
 
@@ -70,6 +73,7 @@ constexpr OptionName kOptionNames[] = {
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
+const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
 
 const OptionName* by_letter(char letter) {
   for (const OptionName& o : kOptionNames)
@@ -164,7 +168,8 @@ Command Reader::read() {
     }
   }
   if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
-  if (options_.printer && options_.printer->empty()) return UsageError{kMissingTarget};
+  if (options_.printer && !console::parse_printer_target(*options_.printer))
+    return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;
 }
 

@@ -98,7 +98,11 @@ Ending run_session(console::Console& console, console::Printer& printer) {
     ending = run_to_end(state, out, input);
     display.hand_back();
   } catch (const console::WriteFailed& failure) {
-    ending = Ending(EndKind::kWriteFailure, failure.error);
+    // A write that failed while the program was being asked to end failed
+    // for that request (SIGPIPE from a reader that left): the end comes first.
+    const int signal = console::pending_termination();
+    ending = signal != 0 ? Ending(EndKind::kTermination, signal)
+                         : Ending(EndKind::kWriteFailure, failure.error);
     // What is left of the screen cannot be written either.
     try {
       display.hand_back();

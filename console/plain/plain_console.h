@@ -1,8 +1,11 @@
 #pragma once
 // The platform of pipes and files: keys from standard input, the screen as a
 // plain-text transcript on standard output, and no sound. A break (SIGINT)
-// and a request to end (SIGTERM, SIGHUP) only raise the console's flags and
-// take effect at the next key wait, so that the transcript is complete.
+// and a request to end (SIGTERM, SIGHUP and every other signal that ends the
+// program, console/posix) only raise the console's flags and take effect at
+// the next key wait, so that the transcript is complete. When standard input
+// is a terminal, its echo is off while the console lives: the transcript
+// shows each answer after its question.
 
 #include <memory>
 
@@ -17,8 +20,9 @@ namespace console {
 
 class PlainConsole : public Console {
  public:
-  // Installs the signal handlers.
+  // Installs the signal handlers and turns the terminal's echo off.
   PlainConsole();
+  ~PlainConsole() override;  // turns the echo back on
   PlainConsole(const PlainConsole&) = delete;
   PlainConsole& operator=(const PlainConsole&) = delete;
 

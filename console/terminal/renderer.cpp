@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "console/cp437.h"
@@ -31,10 +32,15 @@ char32_t terminal_glyph(uint8_t code, bool utf8) {
 std::string screen_rows_text(const Screen& screen, int rows, int columns, ColourMode mode,
                              bool utf8) {
   std::string text;
-  const int width = std::min(columns, screen.width());
   for (int row = 1; row <= rows; ++row) {
+    std::span<const Cell> cells = screen.row(row);
+    // A terminal too narrow for the row wraps it; its trailing blanks would
+    // only wrap into rows of their own.
+    if (columns < screen.width())
+      while (!cells.empty() && (cells.back().code == ' ' || cells.back().code == 0))
+        cells = cells.first(cells.size() - 1);
     std::optional<CellStyle> current;
-    for (const Cell& cell : screen.row(row).first(width)) {
+    for (const Cell& cell : cells) {
       const CellStyle style = cell_style(cell.attribute, mode);
       if (style != current) text += sgr(style, mode);
       current = style;

@@ -3,9 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <linux/kd.h>
 #include <sys/ioctl.h>
-#include <termcap.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 
 #include "console/break_flag.h"
 #include "console/keys/key_sequences.h"
+#include "console/terminal/console_tones.h"
 #include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
@@ -32,11 +31,6 @@ namespace console::terminal {
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
-
-bool on_linux_console() {
-  int mode;
-  return ioctl(STDOUT_FILENO, KDGETMODE, &mode) == 0;
-}
 
 bool has_capability(const char* string) {
   return string != nullptr && string != reinterpret_cast<const char*>(-1);
@@ -50,22 +44,6 @@ ColourMode colour_mode() {
   if (COLORS >= 16) return ColourMode::kAnsi16;
   if (COLORS >= 8) return ColourMode::kAnsi8;
   return ColourMode::kNone;
-}
-
-std::string* tputs_target;
-int append_to_target(int c) {
-  tputs_target->push_back(static_cast<char>(c));
-  return c;
-}
-
-// A terminfo string with its padding worked out, ready to be written as is.
-std::string capability(const char* name) {
-  std::string bytes;
-  char* string = tigetstr(name);
-  if (!has_capability(string)) return bytes;
-  tputs_target = &bytes;
-  tputs(string, 1, append_to_target);
-  return bytes;
 }
 
 int unused_key_code() {
@@ -108,8 +86,7 @@ CtrlKeyCodes bind_keys() {
 TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
   using Kind = TerminalSpeaker::Kind;
   if (quiet) return Kind::kSilent;
-  // The tone ioctl wants the console to be ours; silencing it tells whether it is.
-  if (linux_console && ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0) return Kind::kConsoleTones;
+  if (linux_console && can_play_tones(STDOUT_FILENO)) return Kind::kConsoleTones;
   return Kind::kBell;
 }
 
@@ -128,7 +105,7 @@ struct TerminalState {
   TerminalState(SCREEN* screen, bool quiet, bool utf8)
       : curses(screen),
         utf8(utf8),
-        linux_console(on_linux_console()),
+        linux_console(is_virtual_console(STDOUT_FILENO)),
         mode(colour_mode()),
         width(COLS < 80 ? 40 : 80),
         shapes(cursor_shapes(linux_console)),
@@ -160,6 +137,9 @@ class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalState& state) : state_(state), ctrl_(bind_keys()) {}
   std::optional<Key> read_key() override;
+  // Keys typed while the program waits for the printer are kept for the next
+  // key wait, but a Ctrl-C among them is a break at once.
+  void look_for_break();
 
  private:
   std::optional<CursesInput> next_input();
@@ -237,6 +217,20 @@ std::optional<Key> TerminalKeyboard::read_key() {
   }
 }
 
+void TerminalKeyboard::look_for_break() {
+  const SignalBlock block;
+  if (!state_.taken) return;
+  wint_t value;
+  for (int status; (status = wget_wch(stdscr, &value)) != ERR;) {
+    const CursesInput input{status == KEY_CODE_YES, value};
+    if (!input.key_code && input.value == kBreak) {
+      post_break();
+      return;
+    }
+    held_.push_back(input);
+  }
+}
+
 std::optional<CursesInput> TerminalKeyboard::next_input() {
   if (!held_.empty()) {
     const CursesInput input = held_.front();
@@ -290,15 +284,18 @@ void TerminalDisplay::hand_back() {
     return;
   }
   // The shell goes on below the rows.
-  const char* cup = tigetstr("cup");
-  if (has_capability(cup))
-    write_terminal(tiparm(cup, std::min(renderer_.top() + rows, LINES - 1), 0));
+  write_terminal(cursor_move(std::min(renderer_.top() + rows, LINES - 1), 0));
 }
 
 }  // namespace
 
 struct TerminalConsole::Session {
-  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {}
+  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {
+    set_break_watch([this] { keyboard.look_for_break(); });
+  }
+  ~Session() { set_break_watch(nullptr); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   TerminalState state;
   TerminalKeyboard keyboard;

@@ -15,21 +15,13 @@ bool same_word(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Target parse_target(std::string_view target,
-                    const std::function<bool(std::string_view)>& is_printer) {
-  if (target == "none") return {TargetKind::kNone, {}};
-  if (target.starts_with('|')) return {TargetKind::kCommand, std::string(target.substr(1))};
-  if (same_word(target, kDefaultPrinterWord)) return {TargetKind::kDefaultWindowsPrinter, {}};
-  if (is_printer(target)) return {TargetKind::kWindowsPrinter, std::string(target)};
-  return {TargetKind::kFile, std::string(target)};
-}
-
-Target default_target(const std::optional<std::string>& environment,
-                      const std::optional<std::string>& default_printer,
-                      const std::function<bool(std::string_view)>& is_printer) {
-  if (environment && !environment->empty()) return parse_target(*environment, is_printer);
-  if (default_printer) return {TargetKind::kWindowsPrinter, *default_printer};
-  return {TargetKind::kFile, kDefaultReportFile};
+std::optional<std::string> windows_printer(const PrinterTarget& target,
+                                           const std::function<bool(std::string_view)>& is_printer,
+                                           const std::optional<std::string>& default_printer) {
+  if (target.kind != PrinterTarget::Kind::kFile || target.named_at_end) return std::nullopt;
+  if (same_word(target.name, kDefaultPrinterWord)) return default_printer.value_or("");
+  if (target.name == default_printer || is_printer(target.name)) return target.name;
+  return std::nullopt;
 }
 
 }  // namespace console::windows

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/break_flag.h"
+#include "console/printers/no_printer.h"
 #include "console/windows/ctrl_events.h"
 #include "console/windows/print_target.h"
 
@@ -61,12 +62,6 @@ uint8_t status_of_write_error(DWORD error) {
     return kPrinterOutOfPaper | kPrinterIoError;
   return kPrinterIoError;
 }
-
-class NoPrinter : public Printer {
- public:
-  bool available() const override { return false; }
-  uint8_t send(uint8_t) override { return kPrinterIoError; }
-};
 
 // A file, opened for appending at its first use and created if missing.
 // The reports' lines already end in CR LF.
@@ -346,7 +341,8 @@ class SpoolerPrinter : public Printer {
   SpoolerPrinter(const SpoolerPrinter&) = delete;
   SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
 
-  bool available() const override { return true; }
+  // A printer without a name is the default one where there is none.
+  bool available() const override { return !name_.empty(); }
   uint8_t send(uint8_t byte) override {
     job_.push_back(static_cast<char>(byte));
     return 0;
@@ -419,37 +415,30 @@ std::optional<std::string> default_printer() {
   return utf8(value);
 }
 
-std::unique_ptr<Printer> printer_for(const Target& target, std::chrono::milliseconds time_limit,
-                                     bool announce) {
-  switch (target.kind) {
-    case TargetKind::kNone:
-      return std::make_unique<NoPrinter>();
-    case TargetKind::kCommand:
-      return std::make_unique<CommandPrinter>(target.name, time_limit);
-    case TargetKind::kWindowsPrinter:
-      return std::make_unique<SpoolerPrinter>(target.name);
-    case TargetKind::kDefaultWindowsPrinter:
-      if (const std::optional<std::string> name = default_printer())
-        return std::make_unique<SpoolerPrinter>(*name);
-      return std::make_unique<NoPrinter>();
-    case TargetKind::kFile:
-      break;
-  }
-  return std::make_unique<FilePrinter>(target.name, announce);
-}
-
 }  // namespace
 
-std::unique_ptr<Printer> make_printer(std::string_view target,
+std::unique_ptr<Printer> open_printer(std::optional<std::string_view> option,
                                       std::chrono::milliseconds time_limit) {
-  return printer_for(parse_target(target, is_installed_printer), time_limit, false);
-}
-
-std::unique_ptr<Printer> make_default_printer(std::chrono::milliseconds time_limit) {
-  std::optional<std::string> environment;
-  if (const char* value = std::getenv("RLCALC_PRINTER")) environment = value;
-  const Target target = default_target(environment, default_printer(), is_installed_printer);
-  return printer_for(target, time_limit, target == Target{TargetKind::kFile, kDefaultReportFile});
+  const char* environment = std::getenv("RLCALC_PRINTER");
+  const std::optional<std::string> default_name = default_printer();
+  const PrinterTarget target = choose_printer_target(
+      option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
+      [&]() -> std::optional<PrinterTarget> {
+        if (!default_name) return std::nullopt;
+        return PrinterTarget{PrinterTarget::Kind::kFile, *default_name};
+      });
+  if (const std::optional<std::string> name =
+          windows_printer(target, is_installed_printer, default_name))
+    return std::make_unique<SpoolerPrinter>(*name);
+  switch (target.kind) {
+    case PrinterTarget::Kind::kNone:
+      return std::make_unique<NoPrinter>();
+    case PrinterTarget::Kind::kCommand:
+      return std::make_unique<CommandPrinter>(target.name, time_limit);
+    case PrinterTarget::Kind::kFile:
+      break;
+  }
+  return std::make_unique<FilePrinter>(target.name, target.named_at_end);
 }
 
 }  // namespace console::windows

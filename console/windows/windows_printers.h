@@ -8,20 +8,18 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "console/devices.h"
+#include "console/printers/printer_target.h"
 
 namespace console::windows {
 
-inline constexpr std::chrono::milliseconds kPrinterTimeLimit = std::chrono::seconds(10);
-
-std::unique_ptr<Printer> make_printer(std::string_view target,
+// The printer of the program: the target of --printer when it is given,
+// chosen as choose_printer_target() says, this system's own printer being
+// the default Windows printer when there is one.
+std::unique_ptr<Printer> open_printer(std::optional<std::string_view> option,
                                       std::chrono::milliseconds time_limit = kPrinterTimeLimit);
-
-// RLCALC_PRINTER when it is set; else the default Windows printer when there
-// is one; else the file rlcalc-report.txt in the current directory.
-std::unique_ptr<Printer> make_default_printer(
-    std::chrono::milliseconds time_limit = kPrinterTimeLimit);
 
 }  // namespace console::windows

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <variant>
 
 #include "console/console.h"
@@ -40,9 +41,26 @@ std::unique_ptr<console::Console> open_console(bool quiet) {
   return std::make_unique<console::PlainConsole>();
 }
 
-int run(const frame::Options& options) {
-  const std::unique_ptr<console::Printer> printer =
-      options.printer ? console::make_printer(*options.printer) : console::make_default_printer();
+// What start-up takes beyond the memory the program was loaded in: ncurses'
+// description of the terminal, the screen, the buffers and a print job, with
+// room to spare. ncurses does not survive every allocation that fails, so
+// the memory is made sure of before it starts.
+constexpr std::size_t kStartupMemory = std::size_t{1} << 20;
+
+bool memory_for_startup() {
+  void* volatile block = std::malloc(kStartupMemory);
+  std::free(block);
+  return block != nullptr;
+}
+
+// Written without allocating anything.
+int out_of_memory() {
+  std::fputs("rlcalc: out of memory\n", stderr);
+  return frame::end_entry(frame::EndKind::kOutOfMemory).status;
+}
+
+int run_on_devices(const frame::Options& options) {
+  const std::unique_ptr<console::Printer> printer = console::open_printer(options.printer);
   std::unique_ptr<console::Console> console = open_console(options.quiet);
   const frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
@@ -50,12 +68,22 @@ int run(const frame::Options& options) {
   return ending.status();
 }
 
+int run(const frame::Options& options) {
+  if (!memory_for_startup()) return out_of_memory();
+  try {
+    return run_on_devices(options);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+}
+
 // A closed standard descriptor would go to the next file opened, the
-// printer's for one, and the transcript or the diagnostics with it.
+// printer's for one, and the transcript or the diagnostics with it. It gets
+// /dev/null opened for reading in its place: input ends at once, and a write
+// of output fails (EBADF), as it would have on the closed descriptor.
 void open_closed_standard_descriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
-      open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 }
 
 }  // namespace

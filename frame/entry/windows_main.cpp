@@ -40,9 +40,8 @@ std::unique_ptr<console::Console> open_console(bool quiet) {
 }
 
 int run(const frame::Options& options) {
-  const std::unique_ptr<console::Printer> printer =
-      options.printer ? console::windows::make_printer(*options.printer)
-                      : console::windows::make_default_printer();
+  const std::unique_ptr<console::Printer> printer = console::windows::open_printer(
+      options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
   std::unique_ptr<console::Console> console = open_console(options.quiet);
   const frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();

@@ -30,10 +30,10 @@ exe --printer '|find "OHMS" > job.txt' <<<"$one_report" >/dev/null || fail "comm
 [[ $(lf "$WORK/job.txt") == "$(grep OHMS "$FIXTURES/worked_example.report" | sed 's/\r$//')" ]] ||
   fail "command: job.txt: $(cat "$WORK/job.txt")"
 
-# same_as_terminal TARGET NATIVE_TARGET [ADDRESS]: transcript, status and
-# stderr as the terminal edition's for the same fault; with ADDRESS=any, the
-# error's address may differ (a command gone at once is found at the byte
-# that met it gone, whichever that was).
+# same_as_terminal TARGET NATIVE_TARGET [any]: transcript, status and stderr
+# as the terminal edition's for the same fault; with "any", only the error
+# and the status (a command gone at once is found at the byte that met it
+# gone, whichever that was, or at the job's end).
 same_as_terminal() {
   set +e
   exe --printer "$1" <<<"$one_report" >"$WORK/out" 2>"$WORK/err"
@@ -42,9 +42,9 @@ same_as_terminal() {
   local expected=$?
   set -e
   [[ $got == "$expected" ]] || fail "$1: exit status $got, the terminal edition's $expected"
-  local mask=s/^//
-  [[ ${3:-} == any ]] && mask='s/address [0-9A-F:]*$/address/'
-  cmp -s <(lf "$WORK/out" | sed "$mask") <(sed "$mask" "$WORK/native.out") || fail "$1: transcript differs: $(lf "$WORK/out" | tail -3)"
+  local last=cat
+  [[ ${3:-} == any ]] && last="sed -n \$s/address.*//p"
+  cmp -s <(lf "$WORK/out" | $last) <($last "$WORK/native.out") || fail "$1: transcript differs: $(lf "$WORK/out" | tail -3)"
   local err
   err=$(lf "$WORK/err")
   err=${err//"${1#|}"/"${2#|}"}

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +19,8 @@
 #include "arith/run_error.h"
 #include "console/memory/memory_devices.h"
 #include "console/output.h"
+#include "console/printers/command_printer.h"
+#include "console/printers/file_printer.h"
 #include "console/printers/printers.h"
 #include "support/console_support.h"
 
@@ -140,6 +144,10 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::unique_ptr<Printer> printer_for(std::string_view target) {
+  return make_printer(parse_printer_target(target).value());
+}
+
 class RealPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,7 +173,7 @@ class RealPrinterTest : public ::testing::Test {
 
 TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   std::ofstream(path("lpt1")) << "OLD\n";
-  const auto printer = make_printer(path("lpt1"));
+  const auto printer = printer_for(path("lpt1"));
   ASSERT_TRUE(printer->available());
   EXPECT_EQ(print_line(*printer, "REPORT"), 0);
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
@@ -173,14 +181,14 @@ TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
 
-  const auto fresh = make_printer(path("new"));
+  const auto fresh = printer_for(path("new"));
   EXPECT_EQ(print_line(*fresh, "X"), 0);
   EXPECT_EQ(read_file(path("new")), "X\r\n");
 }
 
 TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
   for (const std::string& target : {path("missing/lpt1"), std::string("none")}) {
-    const auto printer = make_printer(target);
+    const auto printer = printer_for(target);
     EXPECT_FALSE(printer->available()) << target;
     Output out(screen_, *printer);
     out.select_printer();
@@ -189,9 +197,115 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }
 
+// The descriptors a process has open, this count's own included.
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/dev/fd")) ++count;
+  return count;
+}
+
+// Each report's file is closed at its end, and closed once: a second close
+// of a descriptor that another file has taken since, standard input among
+// them, would close that one. A job whose command cannot start keeps nothing
+// open either.
+TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
+  if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+    ASSERT_EQ(open("/dev/null", O_RDONLY), STDIN_FILENO);
+  }
+  const int before = open_descriptors();
+  {
+    FilePrinter file(path("r.txt"));
+    EXPECT_EQ(print_line(file, "ONE"), 0);
+    EXPECT_EQ(file.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(print_line(file, "TWO"), 0);
+    EXPECT_EQ(file.close(), "");
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter command("cat >/dev/null");
+    EXPECT_EQ(print_line(command, "ONE"), 0);
+    EXPECT_EQ(command.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter unstartable("cat", 1s, path("no-shell"));
+    EXPECT_EQ(print_line(unstartable, "ONE"), arith::kDeviceFault);
+    EXPECT_EQ(open_descriptors(), before);
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_GE(fcntl(STDIN_FILENO, F_GETFD), 0);
+}
+
+// A report holds its file's lock from its first byte to its end: one that
+// another program, or another printer, is writing is waited for, at most the
+// time limit.
+TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
+  FilePrinter first(path("shared.txt"));
+  FilePrinter second(path("shared.txt"), 100ms);
+  EXPECT_EQ(print_line(first, "FIRST"), 0);
+  EXPECT_EQ(print_line(second, "SECOND"), arith::kDeviceTimeout);
+  EXPECT_EQ(second.close(), "rlcalc: " + path("shared.txt") + " stayed locked by another program");
+
+  FilePrinter third(path("shared.txt"), 5s);
+  std::thread later([&] {
+    std::this_thread::sleep_for(50ms);
+    for (const char byte : std::string_view("FIRST GOES ON\r\n")) {
+      EXPECT_EQ(first.send(static_cast<uint8_t>(byte)), 0);
+    }
+    EXPECT_EQ(first.end_job(), 0);
+  });
+  EXPECT_EQ(print_line(third, "THIRD"), 0);
+  later.join();
+  EXPECT_EQ(third.close(), "");
+  EXPECT_EQ(read_file(path("shared.txt")), "FIRST\r\nFIRST GOES ON\r\nTHIRD\r\n");
+}
+
+// Each report goes to the file that has the name when it is printed; when
+// there can be none, the report's first byte fails and says why.
+TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
+  std::filesystem::create_directory(path("logs"));
+  const std::string log = path("logs/r.txt");
+  FilePrinter printer(log);
+  EXPECT_TRUE(printer.available());  // opens the file for the first report
+  std::filesystem::rename(log, log + ".0");
+  EXPECT_EQ(print_line(printer, "ONE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "ONE\r\n");
+  EXPECT_EQ(read_file(log + ".0"), "");
+  std::filesystem::remove(log);
+  EXPECT_EQ(print_line(printer, "TWO"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "TWO\r\n");
+  std::filesystem::rename(log, log + ".1");
+  EXPECT_EQ(print_line(printer, "THREE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "THREE\r\n");
+  EXPECT_EQ(read_file(log + ".1"), "TWO\r\n");
+
+  std::filesystem::remove_all(path("logs"));
+  EXPECT_EQ(print_line(printer, "FOUR"), arith::kDeviceFault);
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + log + ": No such file or directory");
+}
+
+// Only a FIFO is waited for: a path that opens as nothing (a socket, a
+// device whose port is absent) has no printer behind it, and says why.
+TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = path("socket");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  FilePrinter printer(socket_path, 10s);
+  EXPECT_FALSE(printer.available());
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + socket_path + ": No such device or address");
+  close(server);
+}
+
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const auto printer = make_printer("/dev/full");
+  const auto printer = printer_for("/dev/full");
   EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
 }
 
@@ -226,13 +340,28 @@ TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
   close(reader);
 }
 
-TEST_F(RealPrinterTest, ACommandThatExitsAtOnceIsADeviceFault) {
+// Whether the command is gone before the first byte or only after the last,
+// the report waits in the pipe, and the job's end finds it unread.
+TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTheEnd) {
+  for (const char* command : {"true", ":", "exit 0", "read line"}) {
+    CommandPrinter printer(command);
+    for (int line = 0; line < 40; ++line) {
+      EXPECT_EQ(print_line(printer, "A LINE OF THE REPORT"), 0) << command;
+    }
+    EXPECT_EQ(printer.end_job(), kPrinterIoError) << command;
+    EXPECT_EQ(printer.close(), std::string("rlcalc: printer command '") + command +
+                                   "' ended before it read the report");
+  }
+}
+
+// A report that does not fit in the pipe meets the command's end at the byte
+// that finds the pipe full.
+TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
   CommandPrinter printer("true");
-  // The first bytes may still fit in the pipe before the command is gone.
   uint8_t status = 0;
   for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
   EXPECT_EQ(status, kPrinterIoError);
-  EXPECT_EQ(printer.close(), "");
+  EXPECT_EQ(printer.close(), "rlcalc: printer command 'true' ended before it read the report");
 }
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
@@ -243,11 +372,11 @@ TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
 }
 
 TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
-  const auto unused = make_printer("|touch " + path("started"));
+  const auto unused = printer_for("|touch " + path("started"));
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path("started")));
 
-  const auto printer = make_printer("|cat > " + path("out"));
+  const auto printer = printer_for("|cat > " + path("out"));
   EXPECT_EQ(print_line(*printer, "LINE 1"), 0);
   EXPECT_EQ(print_line(*printer, "LINE 2"), 0);
   EXPECT_EQ(printer->close(), "");
@@ -256,7 +385,7 @@ TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
 
 TEST_F(RealPrinterTest, EachReportIsAJobOfItsOwn) {
   // The job's input is closed when it ends: cat finishes and the shell goes on.
-  const auto printer = make_printer("|cat >>" + path("out") + "; echo END >>" + path("out"));
+  const auto printer = printer_for("|cat >>" + path("out") + "; echo END >>" + path("out"));
   EXPECT_EQ(print_line(*printer, "ONE"), 0);
   EXPECT_EQ(printer->end_job(), 0);
   EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\n");
@@ -322,14 +451,14 @@ TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
 }
 
 TEST_F(RealPrinterTest, FileFailuresSayWhy) {
-  const auto missing = make_printer(path("no/such/dir/r.txt"));
+  const auto missing = printer_for(path("no/such/dir/r.txt"));
   EXPECT_FALSE(missing->available());
   EXPECT_EQ(missing->close(),
             "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
-  EXPECT_EQ(make_printer(path("never-used"))->close(), "");
+  EXPECT_EQ(printer_for(path("never-used"))->close(), "");
 
   if (std::filesystem::exists("/dev/full")) {
-    const auto full = make_printer("/dev/full");
+    const auto full = printer_for("/dev/full");
     EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
   }
@@ -342,7 +471,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   rlimit limited = saved;
   limited.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const auto printer = make_printer(path("limited"));
+  const auto printer = printer_for(path("limited"));
   const int error = print_line(*printer, std::string(200, 'x'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
@@ -386,19 +515,19 @@ TEST_F(DefaultPrinterTest, LpIsFoundOnlyAsAnExecutableFileOnThePath) {
 TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
   chmod(path("lp").c_str(), 0755);
-  const auto printer = make_default_printer();
+  const auto printer = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("spooled")), "R\r\n");
 }
 
 TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
-  const auto unused = make_default_printer();
+  const auto unused = open_printer(std::nullopt);
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
 
   std::ofstream(path(kDefaultReportFile)) << "OLD\n";
-  const auto printer = make_default_printer();
+  const auto printer = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
   EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
@@ -408,15 +537,15 @@ TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexit 1\n";
   chmod(path("lp").c_str(), 0755);
   setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
-  const auto file = make_default_printer();
+  const auto file = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*file, "E"), 0);
   EXPECT_EQ(file->close(), "");
   EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
 
   setenv("RLCALC_PRINTER", "none", 1);
-  EXPECT_FALSE(make_default_printer()->available());
+  EXPECT_FALSE(open_printer(std::nullopt)->available());
   setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
-  const auto command = make_default_printer();
+  const auto command = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*command, "C"), 0);
   EXPECT_EQ(command->close(), "");
   EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");

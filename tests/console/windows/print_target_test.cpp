@@ -1,4 +1,4 @@
-// What a --printer target names on Windows, and the printer without one.
+// Which targets name a Windows printer, and the printer taken without one.
 
 #include "console/windows/print_target.h"
 
@@ -11,31 +11,44 @@ bool is_printer(std::string_view name) {
   return name == "Office Laser" || name == "\\\\server\\hall";
 }
 
-TEST(PrintTarget, EachKindByItsForm) {
-  const std::pair<const char*, Target> cases[] = {
-      {"none", {TargetKind::kNone, ""}},
-      {"|copy con: nul", {TargetKind::kCommand, "copy con: nul"}},
-      {"PRN", {TargetKind::kDefaultWindowsPrinter, ""}},
-      {"prn", {TargetKind::kDefaultWindowsPrinter, ""}},
-      {"Office Laser", {TargetKind::kWindowsPrinter, "Office Laser"}},
-      {"\\\\server\\hall", {TargetKind::kWindowsPrinter, "\\\\server\\hall"}},
-      {"office laser", {TargetKind::kFile, "office laser"}},
-      {"C:\\reports\\rl.txt", {TargetKind::kFile, "C:\\reports\\rl.txt"}},
-      {"prn.txt", {TargetKind::kFile, "prn.txt"}},
-  };
-  for (const auto& [text, target] : cases)
-    EXPECT_EQ(parse_target(text, is_printer), target) << text;
+std::optional<std::string> printer_of(std::optional<std::string_view> option,
+                                      std::optional<std::string_view> environment,
+                                      const std::optional<std::string>& default_printer) {
+  const PrinterTarget target =
+      choose_printer_target(option, environment, [&]() -> std::optional<PrinterTarget> {
+        if (!default_printer) return std::nullopt;
+        return PrinterTarget{PrinterTarget::Kind::kFile, *default_printer};
+      });
+  return windows_printer(target, is_printer, default_printer);
 }
 
-TEST(PrintTarget, TheDefaultOrder) {
-  const Target laser{TargetKind::kWindowsPrinter, "Office Laser"};
-  const Target file{TargetKind::kFile, "rlcalc-report.txt"};
-  EXPECT_EQ(default_target("|more", "Office Laser", is_printer),
-            (Target{TargetKind::kCommand, "more"}));
-  EXPECT_EQ(default_target("none", "Office Laser", is_printer), (Target{TargetKind::kNone, ""}));
-  EXPECT_EQ(default_target("", "Office Laser", is_printer), laser);
-  EXPECT_EQ(default_target(std::nullopt, "Office Laser", is_printer), laser);
-  EXPECT_EQ(default_target(std::nullopt, std::nullopt, is_printer), file);
+TEST(WindowsPrinter, NamedByPrnOrByAnInstalledPrintersName) {
+  const std::optional<std::string> laser = "Office Laser";
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"PRN", laser},
+      {"prn", laser},
+      {"Office Laser", laser},
+      {"\\\\server\\hall", "\\\\server\\hall"},
+      {"office laser", std::nullopt},  // a file
+      {"prn.txt", std::nullopt},
+      {"C:\\reports\\rl.txt", std::nullopt},
+      {"|PRN", std::nullopt},
+      {"none", std::nullopt},
+  };
+  for (const auto& [text, printer] : cases) EXPECT_EQ(printer_of(text, {}, laser), printer) << text;
+  EXPECT_EQ(printer_of("PRN", {}, std::nullopt), "") << "no default printer";
+}
+
+TEST(WindowsPrinter, TheDefaultOrder) {
+  const std::optional<std::string> laser = "Office Laser";
+  EXPECT_EQ(printer_of({}, "|more", laser), std::nullopt);
+  EXPECT_EQ(printer_of({}, "\\\\server\\hall", laser), "\\\\server\\hall");
+  EXPECT_EQ(printer_of({}, "", laser), laser);
+  EXPECT_EQ(printer_of({}, {}, laser), laser);
+  // Without a default printer, the report file, which is no printer.
+  EXPECT_EQ(printer_of({}, {}, std::nullopt), std::nullopt);
+  EXPECT_EQ(printer_of({}, {}, "rlcalc-report.txt"), "rlcalc-report.txt")
+      << "a printer of that name is a printer";
 }
 
 }  // namespace
