@@ -10,6 +10,7 @@
 
 #include "console/cp437.h"
 #include "console/terminal/signals.h"
+#include "console/viewport.h"
 
 namespace console::terminal {
 namespace {
@@ -19,14 +20,6 @@ constexpr int kMostChangesWithCursorShown = 16;
 
 attr_t style_attributes(const CellStyle& style) {
   return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL);
-}
-
-// Where the first of `size` screen cells goes on `room` terminal cells:
-// centred when they fit, else as few hidden before the visible part as keep
-// `position` (from 1) in view.
-int first_cell(int size, int room, int position) {
-  if (room >= size) return (room - size) / 2;
-  return -std::max(0, position - room);
 }
 
 }  // namespace
@@ -62,11 +55,11 @@ Renderer::Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShape
     : screen_(screen), mode_(mode), utf8_(utf8), shapes_(std::move(shapes)) {}
 
 int Renderer::top() const {
-  return first_cell(Screen::kRows, LINES, screen_.cursor().row);
+  return first_visible_cell(Screen::kRows, LINES, screen_.cursor().row);
 }
 
 int Renderer::left() const {
-  return first_cell(screen_.width(), COLS, screen_.cursor().column);
+  return first_visible_cell(screen_.width(), COLS, screen_.cursor().column);
 }
 
 void Renderer::draw(bool full) {
