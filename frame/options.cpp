@@ -1,10 +1,13 @@
 #include "frame/options.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/printers/printer_target.h"
+#include "frame/ends.h"
 #include "frame/version.h"
 
 namespace frame {
@@ -177,6 +180,29 @@ Command Reader::read() {
 
 Command parse_options(int argc, const char* const* argv) {
   return Reader(argc, argv).read();
+}
+
+namespace {
+
+// Output that cannot be written ends the program with a failure, as for the
+// standard tools.
+int write_text(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const Ending failure(EndKind::kWriteFailure, errno);
+  std::fputs(failure.diagnostics().c_str(), stderr);
+  return failure.status();
+}
+
+}  // namespace
+
+std::optional<int> answer_without_running(const Command& command) {
+  if (const auto* error = std::get_if<UsageError>(&command)) {
+    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), kUsageText);
+    return end_entry(EndKind::kUsage).status;
+  }
+  if (std::holds_alternative<ShowHelp>(command)) return write_text(kHelpText);
+  if (std::holds_alternative<ShowVersion>(command)) return write_text(kVersionText);
+  return std::nullopt;
 }
 
 }  // namespace frame

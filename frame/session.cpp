@@ -1,6 +1,5 @@
 #include "frame/session.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "arith/run_error.h"
@@ -76,14 +75,6 @@ Ending run_to_end(calculator::State& state, console::Output& out, console::LineI
 }
 
 }  // namespace
-
-std::string Ending::diagnostics() const {
-  std::string text;
-  if (kind == EndKind::kWriteFailure)
-    text += "rlcalc: write error: " + std::string(std::strerror(code)) + "\n";
-  if (!printer_fault.empty()) text += printer_fault + "\n";
-  return text;
-}
 
 Ending run_session(console::Console& console, console::Printer& printer) {
   calculator::State state;

@@ -20,15 +20,6 @@
 
 namespace {
 
-// Output that cannot be written ends the program with status 1, as for the
-// standard tools.
-int write_text(const char* text) {
-  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  const frame::Ending failure(frame::EndKind::kWriteFailure, errno);
-  std::fputs(failure.diagnostics().c_str(), stderr);
-  return failure.status();
-}
-
 // A terminal when stdin and stdout are both one that can be driven, else
 // plain mode: keys from stdin, a transcript on stdout.
 std::unique_ptr<console::Console> open_console(bool quiet) {
@@ -94,11 +85,6 @@ int main(int argc, char** argv) {
   // not as the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
   const frame::Command command = frame::parse_options(argc, argv);
-  if (const auto* error = std::get_if<frame::UsageError>(&command)) {
-    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
-    return frame::end_entry(frame::EndKind::kUsage).status;
-  }
-  if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
-  if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
+  if (const std::optional<int> status = frame::answer_without_running(command)) return *status;
   return run(std::get<frame::Options>(command));
 }

@@ -18,13 +18,6 @@
 
 namespace {
 
-int write_text(const char* text) {
-  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  const frame::Ending failure(frame::EndKind::kWriteFailure, errno);
-  std::fputs(failure.diagnostics().c_str(), stderr);
-  return failure.status();
-}
-
 bool is_console(DWORD which) {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(which), &mode) != 0;
@@ -70,11 +63,6 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
   const frame::Command command = frame::parse_options(argc, pointers.data());
-  if (const auto* error = std::get_if<frame::UsageError>(&command)) {
-    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
-    return frame::end_entry(frame::EndKind::kUsage).status;
-  }
-  if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
-  if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
+  if (const std::optional<int> status = frame::answer_without_running(command)) return *status;
   return run(std::get<frame::Options>(command));
 }
