@@ -72,10 +72,7 @@ void turn_echo_off() {
 }  // namespace
 
 // What a waiting person must see goes out before the keyboard blocks.
-PlainConsole::PlainConsole()
-    : input_([this] {
-        if (display_) display_->flush();
-      }) {
+PlainConsole::PlainConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
   install_signal_handlers();
   turn_echo_off();
 }
@@ -83,12 +80,6 @@ PlainConsole::PlainConsole()
 PlainConsole::~PlainConsole() {
   set_modes(typing_modes);
   echo_turned_off = 0;
-}
-
-Display& PlainConsole::attach(Screen& screen) {
-  display_ =
-      std::make_unique<PlainDisplay>(screen, stdout, [this] { return keyboard_.answer_begun(); });
-  return *display_;
 }
 
 }  // namespace console

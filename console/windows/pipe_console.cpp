@@ -51,17 +51,8 @@ std::optional<Key> PipeKeyboard::read_key() {
 }
 
 // What a waiting person must see goes out before the keyboard blocks.
-PipeConsole::PipeConsole()
-    : input_([this] {
-        if (display_) display_->flush();
-      }) {
+PipeConsole::PipeConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
   install_ctrl_handler(true);
-}
-
-Display& PipeConsole::attach(Screen& screen) {
-  display_ =
-      std::make_unique<PlainDisplay>(screen, stdout, [this] { return keyboard_.answer_begun(); });
-  return *display_;
 }
 
 }  // namespace console::windows

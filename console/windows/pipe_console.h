@@ -11,11 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "console/console.h"
 #include "console/keys/key_decoder.h"
-#include "console/plain/answer_watch.h"
-#include "console/plain/plain_display.h"
-#include "console/silent_speaker.h"
+#include "console/plain/transcript_console.h"
 
 namespace console::windows {
 
@@ -38,22 +35,12 @@ class PipeKeyboard : public Keyboard {
   std::array<char, 65536> buffer_;
 };
 
-class PipeConsole : public Console {
+class PipeConsole : public TranscriptConsole {
  public:
   PipeConsole();
-  PipeConsole(const PipeConsole&) = delete;
-  PipeConsole& operator=(const PipeConsole&) = delete;
-
-  Keyboard& keyboard() override { return keyboard_; }
-  Speaker& speaker() override { return speaker_; }
-  int screen_width() const override { return 80; }
-  Display& attach(Screen& screen) override;
 
  private:
-  std::unique_ptr<PlainDisplay> display_;
   PipeKeyboard input_;
-  AnswerWatch keyboard_{input_};
-  SilentSpeaker speaker_;
 };
 
 }  // namespace console::windows
