@@ -34,11 +34,14 @@ void CommandPrinter::start() {
   const std::string cannot_start =
       "rlcalc: printer command '" + command_ + "' could not be started: ";
   int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
+  if (pipe(pipe_fds) != 0) {
     failures_.push_back(cannot_start + std::strerror(errno));
     startable_ = false;
     return;
   }
+  // Only this thread starts processes, so none can inherit the pipe before
+  // its flags are set.
+  for (const int fd : pipe_fds) fcntl(fd, F_SETFD, FD_CLOEXEC);
   errors_ = std::tmpfile();
   if (errors_) fcntl(fileno(errors_), F_SETFD, FD_CLOEXEC);
 

@@ -30,8 +30,8 @@ class SigpipeBlocked {
   }
   ~SigpipeBlocked() {
     if (!was_pending_ && is_pending()) {
-      const timespec no_wait{};
-      sigtimedwait(&sigpipe_, nullptr, &no_wait);
+      int taken;
+      sigwait(&sigpipe_, &taken);  // returns at once: the signal is pending
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
