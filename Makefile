@@ -65,12 +65,23 @@ windows:
 	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DRLCALC_WERROR=$(WERROR) >/dev/null
 	cmake --build build-windows
 
-.PHONY: windows install package package-check format-check
+# The Windows edition under Wine, in a prefix of its own that is kept in
+# build-windows/wine: plain mode through pipes, the console in tmux (beside
+# the terminal edition, built too), and the printers.
+windows-test: windows all
+	for t in tests/windows/*.sh; do bash $$t build-windows/rlcalc.exe $(BUILD)/rlcalc || exit 1; done
+
+.PHONY: windows windows-test install uninstall package package-check format-check
 
 # The program, its man page and its documents under PREFIX (PREFIX=~/.local
 # needs no root); DESTDIR, when set, stages the tree under it.
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# What the last `make install` from this build put in place, by its manifest
+# (under DESTDIR too, when it was set then).
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
 
 # The Debian package, from a Release build of its own with Debian's hardening
 # flags: build-package/rlcalc_*.deb.

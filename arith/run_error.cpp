@@ -1,6 +1,6 @@
 #include "arith/run_error.h"
 
-namespace rlcalc {
+namespace arith {
 
 std::string_view error_message(int code) {
   switch (code) {
@@ -32,4 +32,4 @@ void raise_error(int code) {
   throw RunError(code);
 }
 
-}  // namespace rlcalc
+}  // namespace arith

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string_view>
 
-namespace rlcalc {
+namespace arith {
 
 enum ErrorCode : int {
   kIllegalFunctionCall = 5,
@@ -33,4 +33,4 @@ class RunError : public std::exception {
 
 [[noreturn]] void raise_error(int code);
 
-}  // namespace rlcalc
+}  // namespace arith

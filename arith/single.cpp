@@ -77,20 +77,11 @@ Single Single::from_scaled(bool negative, uint64_t magnitude, int exponent2, boo
   if (magnitude == 0) return Single();
   const int width = std::bit_width(magnitude);
   // The exponent byte of the exact value: 129 + floor(log2 |x|).
-  int64_t exponent = int64_t{kExponentBias} - kSignificandBits + width + exponent2;
-  if (exponent < 1) return Single();
-  uint64_t m;
-  if (width > kSignificandBits) {
-    m = round_shift_nearest_even(magnitude, width - kSignificandBits, sticky);
-    if (m == 2 * kHiddenBit) {
-      m = kHiddenBit;
-      ++exponent;
-    }
-  } else {
-    m = magnitude << (kSignificandBits - width);
-  }
-  if (exponent > kMaxExponent) rlcalc::raise_error(rlcalc::kOverflow);
-  return make(negative, static_cast<uint32_t>(m), static_cast<int>(exponent));
+  if (int64_t{kExponentBias} - kSignificandBits + width + exponent2 < 1) return Single();
+  const Normalised<uint64_t> m = round_to_width(magnitude, width, kSignificandBits, sticky);
+  const int64_t exponent = int64_t{kExponentBias} + exponent2 + m.shift;
+  if (exponent > kMaxExponent) arith::raise_error(arith::kOverflow);
+  return make(negative, static_cast<uint32_t>(m.significand), static_cast<int>(exponent));
 }
 
 Single Single::from_binary32(uint32_t bits) {
@@ -130,20 +121,16 @@ Single floor(Single a) {
   if (fraction_bits >= Single::kSignificandBits)
     return a.negative() ? Single::from_integer(-1) : Single();
   const uint32_t mask = (1u << fraction_bits) - 1;
-  uint32_t m = a.significand() & ~mask;
-  uint8_t exponent = a.exponent();
-  if (a.negative() && (a.significand() & mask) != 0) {
-    m += mask + 1;
-    if (m == 2 * Single::kHiddenBit) {
-      m = Single::kHiddenBit;
-      ++exponent;
-    }
-  }
-  return Single::from_parts(a.negative(), m, exponent);
+  const uint32_t whole = a.significand() & ~mask;
+  // A negative value with a fraction goes down to the next whole number,
+  // which may be the next power of two.
+  const uint32_t down = a.negative() && (a.significand() & mask) != 0 ? mask + 1 : 0;
+  return Single::from_scaled(a.negative(), uint64_t{whole} + down,
+                             a.exponent() - Single::kExponentBias);
 }
 
 Single sqrt(Single a) {
-  if (a.negative()) rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
+  if (a.negative()) arith::raise_error(arith::kIllegalFunctionCall);
   if (a.is_zero()) return a;
   // An even power of two comes out of the root as its half: the significand
   // takes an odd one. The root then has 28 or 29 bits.
@@ -159,7 +146,7 @@ Single sqrt(Single a) {
 Single pow(Single base, int n) {
   const Single one = Single::from_integer(1);
   if (n == 0) return one;
-  if (n < 0 && base.is_zero()) rlcalc::raise_error(rlcalc::kDivisionByZero);
+  if (n < 0 && base.is_zero()) arith::raise_error(arith::kDivisionByZero);
   unsigned bits = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   Single result = one;
   Single running = base;

@@ -181,7 +181,7 @@ inline Single operator*(Single a, Single b) {
 
 // Error 11 for a zero divisor, tested first.
 inline Single operator/(Single a, Single b) {
-  if (b.is_zero()) rlcalc::raise_error(rlcalc::kDivisionByZero);
+  if (b.is_zero()) arith::raise_error(arith::kDivisionByZero);
   if (a.is_zero()) return Single();
   const uint64_t divisor = b.significand();
   const uint64_t dividend = uint64_t{a.significand()} << Single::kQuotientShift;

@@ -11,7 +11,7 @@
 namespace calculator {
 
 using arith::Single;
-using console::Sep;
+using console::AfterPrint;
 
 namespace {
 
@@ -36,29 +36,30 @@ Answer yes_or_no(const std::string& answer) {
 class Dialogue {
  public:
   Dialogue(State& state, console::Output& out, console::LineInput& input)
-      : s_(state), out_(out), input_(input) {}
+      : state_(state), out_(out), input_(input) {}
 
   void run() {
     start_screen();
     pause();
     blank_lines(6);
     at(Place::kContinueQuestion);
-    s_.continue_answer = input_.ask_string("PRESS ANY KEY TO CONTINUE");
+    state_.continue_answer = input_.ask_string("PRESS ANY KEY TO CONTINUE");
     at(Place::kIntroduction);
     out_.clear_screen();
     for (std::string_view line : kIntroduction) tabbed_line(line);
     do {
       ask_values();
-      compute_circuit(s_);
+      compute_circuit(state_);
       show_results();
       printout_question();
     } while (another_calculation());
     at(Place::kFarewell);
-    screen().print("GOODBYE", Sep::kEnd);
+    screen().print("GOODBYE", AfterPrint::kLineEnd);
   }
 
  private:
-  void at(Place place) { s_.place = place_offset(place); }
+  // Each statement of the dialogue is reported at its first call.
+  void at(Place place) { Statement(state_.place, place).next_call(); }
 
   console::Output& screen() {
     out_.select_screen();
@@ -66,12 +67,12 @@ class Dialogue {
   }
 
   void blank_lines(int count) {
-    for (int i = 0; i < count; ++i) screen().print("", Sep::kEnd);
+    for (int i = 0; i < count; ++i) screen().print("", AfterPrint::kLineEnd);
   }
 
   void tabbed_line(std::string_view text) {
-    screen().tab(s_.tab_column);
-    out_.print(text, Sep::kEnd);
+    screen().tab(state_.tab_column);
+    out_.print(text, AfterPrint::kLineEnd);
   }
 
   void start_screen() {
@@ -80,8 +81,7 @@ class Dialogue {
     at(Place::kClear);
     out_.clear_screen();
     blank_lines(3);
-    s_.tab_column = Single::from_integer(18);
-    out_.soft_keys_off();
+    state_.tab_column = Single::from_integer(18);
     at(Place::kTitleBox);
     for (std::string_view row : kTitleBox) tabbed_line(row);
   }
@@ -92,45 +92,45 @@ class Dialogue {
     const Single one = Single::from_integer(1);
     const Single leave_at = Single::from_integer(9500);
     const Single bound = Single::from_integer(10000);
-    for (s_.pause_counter = one; s_.pause_counter <= bound;
-         s_.pause_counter = s_.pause_counter + one)
-      if (s_.pause_counter == leave_at) break;
+    for (state_.pause_counter = one; state_.pause_counter <= bound;
+         state_.pause_counter = state_.pause_counter + one)
+      if (state_.pause_counter == leave_at) break;
   }
 
   void ask_values() {
     blank_lines(3);
     at(Place::kVoltageQuestion);
-    s_.voltage = input_.ask_number("ENTER AC RMS VOLTAGE");
+    state_.voltage = input_.ask_number("ENTER AC RMS VOLTAGE");
     at(Place::kCurrentQuestion);
-    s_.current = input_.ask_number("ENTER AC RMS CURRENT");
+    state_.current = input_.ask_number("ENTER AC RMS CURRENT");
     at(Place::kFrequencyQuestion);
-    s_.frequency = input_.ask_number("ENTER OPERATING FREQUENCY IN HERTZ");
+    state_.frequency = input_.ask_number("ENTER OPERATING FREQUENCY IN HERTZ");
     const Single one = Single::from_integer(1);
     do {
       at(Place::kPowerFactorQuestion);
-      s_.power_factor = input_.ask_number("ENTER DESIRED POWER FACTOR (<=1)");
+      state_.power_factor = input_.ask_number("ENTER DESIRED POWER FACTOR (<=1)");
       at(Place::kPowerFactorTest);
-    } while (s_.power_factor > one);
+    } while (state_.power_factor > one);
   }
 
   void show_results() {
     at(Place::kResults);
     blank_lines(3);
     screen().print("THE REQUIRED RESISTOR VALUE IS ");
-    out_.print(s_.resistance);
+    out_.print(state_.resistance);
     out_.print(" OHMS AT ");
-    out_.print(s_.power_watts);
-    out_.print(" WATTS", Sep::kEnd);
+    out_.print(state_.power_watts);
+    out_.print(" WATTS", AfterPrint::kLineEnd);
     blank_lines(1);
     screen().print("THE REQUIRED REACTIVE VALUE IS ");
-    out_.print(s_.reactance);
-    out_.print(" OHMS", Sep::kEnd);
+    out_.print(state_.reactance);
+    out_.print(" OHMS", AfterPrint::kLineEnd);
     screen().print("WHICH AT ");
-    out_.print(s_.frequency);
-    out_.print(" HERTZ REQUIRES AN INDUCTOR OF ", Sep::kEnd);
-    screen().tab(s_.tab_column);
-    out_.print(s_.inductance_millihenrys);
-    out_.print(" mHENRYS", Sep::kEnd);
+    out_.print(state_.frequency);
+    out_.print(" HERTZ REQUIRES AN INDUCTOR OF ", AfterPrint::kLineEnd);
+    screen().tab(state_.tab_column);
+    out_.print(state_.inductance_millihenrys);
+    out_.print(" mHENRYS", AfterPrint::kLineEnd);
   }
 
   // Asks until the answer is one of Y, y, N and n; any other shows the
@@ -144,22 +144,22 @@ class Dialogue {
       at(test);
       const Answer kind = yes_or_no(answer);
       if (kind != Answer::kOther) return kind == Answer::kYes;
-      screen().print(refusal, Sep::kEnd);
+      screen().print(refusal, AfterPrint::kLineEnd);
     }
   }
 
   void printout_question() {
     if (yes(Place::kPrintoutQuestion, Place::kPrintoutTest, "WOULD YOU LIKE A PRINTOUT (Y OR N)",
-            "ENTER Y OR N ONLY", s_.printout_answer))
-      print_report(s_, out_);
+            "ENTER Y OR N ONLY", state_.printout_answer))
+      print_report(state_, out_);
   }
 
   bool another_calculation() {
     return yes(Place::kRepeatQuestion, Place::kRepeatTest, "ANOTHER CALCULATION? (Y OR N)",
-               "USE Y OR N ONLY", s_.repeat_answer);
+               "USE Y OR N ONLY", state_.repeat_answer);
   }
 
-  State& s_;
+  State& state_;
   console::Output& out_;
   console::LineInput& input_;
 };

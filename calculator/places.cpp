@@ -1,5 +1,7 @@
 #include "calculator/places.h"
 
+#include <stdexcept>
+
 namespace calculator {
 namespace {
 
@@ -9,6 +11,12 @@ void append_hex4(std::string& out, uint16_t value) {
 }
 
 }  // namespace
+
+void Statement::next_call() {
+  if (calls_ == entry_.calls)
+    throw std::logic_error("a statement makes more calls than its place has room for");
+  current_place_ = static_cast<uint16_t>(entry_.offset + 2 * calls_++);
+}
 
 std::string format_location(uint16_t offset) {
   std::string text;

@@ -8,7 +8,7 @@
 namespace calculator {
 
 using arith::Single;
-using console::Sep;
+using console::AfterPrint;
 
 namespace {
 
@@ -28,17 +28,17 @@ class ReportWriter {
     out_.tab(state_.tab_column);
     return *this;
   }
-  ReportWriter& text(std::string_view text, Sep sep = Sep::kStay) {
+  ReportWriter& text(std::string_view text, AfterPrint after = AfterPrint::kStay) {
     statement_->next_call();
-    out_.print(text, sep);
+    out_.print(text, after);
     return *this;
   }
-  ReportWriter& number(Single value, Sep sep = Sep::kStay) {
+  ReportWriter& number(Single value, AfterPrint after = AfterPrint::kStay) {
     statement_->next_call();
-    out_.print(value, sep);
+    out_.print(value, after);
     return *this;
   }
-  void blank_line() { line().text(" ", Sep::kEnd); }
+  void blank_line() { line().text(" ", AfterPrint::kLineEnd); }
 
  private:
   State& state_;
@@ -51,7 +51,7 @@ class ReportWriter {
 
 void print_report(State& s, console::Output& out) {
   ReportWriter report(s, out);
-  for (std::string_view row : kTitleBox) report.line().tab().text(row, Sep::kEnd);
+  for (std::string_view row : kTitleBox) report.line().tab().text(row, AfterPrint::kLineEnd);
   for (int i = 0; i < 4; ++i) report.blank_line();
 
   report.line()
@@ -59,28 +59,39 @@ void print_report(State& s, console::Output& out) {
       .number(s.resistance)
       .text(" OHMS AT ")
       .number(s.power_watts)
-      .text(" WATTS", Sep::kEnd);
+      .text(" WATTS", AfterPrint::kLineEnd);
   report.blank_line();
   report.line()
       .text("     THE REQUIRED REACTIVE VALUE IS ")
       .number(s.reactance)
-      .text(" OHMS", Sep::kEnd);
+      .text(" OHMS", AfterPrint::kLineEnd);
   report.blank_line();
   report.line()
       .text("     WHICH AT ")
       .number(s.frequency)
-      .text(" HERTZ REQUIRES AN INDUCTOR OF", Sep::kEnd);
-  report.line().tab().number(s.inductance_millihenrys).text("    mHENRYS", Sep::kEnd);
+      .text(" HERTZ REQUIRES AN INDUCTOR OF", AfterPrint::kLineEnd);
+  report.line().tab().number(s.inductance_millihenrys).text("    mHENRYS", AfterPrint::kLineEnd);
   report.blank_line();
 
-  report.line().text("     INPUT VOLTAGE WAS ").number(s.voltage).text(" VOLTS RMS", Sep::kEnd);
+  report.line()
+      .text("     INPUT VOLTAGE WAS ")
+      .number(s.voltage)
+      .text(" VOLTS RMS", AfterPrint::kLineEnd);
   report.blank_line();
-  report.line().text("     INPUT RMS CURRENT WAS ").number(s.current).text(" AMPS", Sep::kEnd);
+  report.line()
+      .text("     INPUT RMS CURRENT WAS ")
+      .number(s.current)
+      .text(" AMPS", AfterPrint::kLineEnd);
   report.blank_line();
-  report.line().text("     OPERATING FREQUENCY WAS ").number(s.frequency).text(" HERTZ", Sep::kEnd);
+  report.line()
+      .text("     OPERATING FREQUENCY WAS ")
+      .number(s.frequency)
+      .text(" HERTZ", AfterPrint::kLineEnd);
   report.blank_line();
 
-  report.line().text("     CIRCUIT HAS A POWER FACTOR OF ").number(s.power_factor, Sep::kEnd);
+  report.line()
+      .text("     CIRCUIT HAS A POWER FACTOR OF ")
+      .number(s.power_factor, AfterPrint::kLineEnd);
   for (int i = 0; i < 3; ++i) report.blank_line();
 }
 

@@ -79,10 +79,19 @@ enum class ExtendedKey {
   kOther,  // any other extended key (F-keys, PgUp, Alt-letter, untranslatable text); refused
 };
 
+// The character codes of the keys that do more than type their character.
+inline constexpr uint8_t kBreak = 3;  // Ctrl-C, and what Ctrl-Break and the end of input read as
+inline constexpr uint8_t kBackspace = 8;
+inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kEscape = 27;
+// DEL: the Del key to the line editor; as a byte from a terminal, its Backspace key.
+inline constexpr uint8_t kDelete = 127;
+
 struct Key {
   bool extended = false;
-  uint8_t code = 0;  // the character code, when not extended
-  ExtendedKey ext = ExtendedKey::kOther;
+  uint8_t code = 0;                                 // the character code, when not extended
+  ExtendedKey extended_code = ExtendedKey::kOther;  // which key, when extended
 
   static constexpr Key character(uint8_t c) { return Key{false, c, ExtendedKey::kOther}; }
   static constexpr Key extended_key(ExtendedKey k) { return Key{true, 0, k}; }
@@ -94,10 +103,13 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // Waits for the next key. Returns nullopt when the wait was cut short by a
   // signal: a break or a termination may be pending, or the display may need
-  // drawing again (after a resize or a stop). The end of input reads as Ctrl-C
-  // (code 3). The keyboard draws nothing; the console refreshes the display
-  // before every call.
+  // drawing again (after a resize or a stop). Once the input has ended, it
+  // returns kEndOfInput on every call. The keyboard draws nothing; the console
+  // refreshes the display before every call.
   virtual std::optional<Key> read_key() = 0;
+
+  // The end of input reads as a break, so that the program ends as on Ctrl-C.
+  static constexpr Key kEndOfInput = Key::character(kBreak);
 };
 
 // A display's output could not be written: errno of the failed write.
@@ -111,6 +123,10 @@ class Display {
   // Shows the screen model as it stands now. The line editor calls it before
   // every wait for a key, so that whatever waits sees the screen up to date.
   virtual void refresh() = 0;
+  // Sends on at once what refresh() has shown, for a display that holds it
+  // back until the keyboard would block: before a wait that is not for a
+  // key, that of a print job.
+  virtual void flush() {}
   // At the end of the program: gives the device back as it was found, leaving
   // the last lines of the screen visible.
   virtual void hand_back() = 0;

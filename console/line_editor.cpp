@@ -8,17 +8,11 @@
 namespace console {
 namespace {
 
-constexpr uint8_t kBreak = 3;
 constexpr uint8_t kEraseToEnd = 5;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
 constexpr uint8_t kToEnd = 14;
 constexpr uint8_t kToggleInsert = 18;
-constexpr uint8_t kEscape = 27;
 constexpr uint8_t kRight = 28;
 constexpr uint8_t kLeft = 29;
-constexpr uint8_t kDelete = 127;
 
 std::optional<uint8_t> code_of(ExtendedKey key) {
   switch (key) {
@@ -87,7 +81,7 @@ Key LineEditor::next_key() {
   while (true) {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
     if (take_break()) return Key::character(kBreak);
-    screen_.set_cursor_shape(state_.insert ? CursorShape::kBlock : CursorShape::kUnderline);
+    screen_.set_cursor_shape(state_.insert_mode ? CursorShape::kBlock : CursorShape::kUnderline);
     display_.refresh();
     const std::optional<Key> key = keyboard_.read_key();
     screen_.set_cursor_shape(CursorShape::kHidden);
@@ -96,7 +90,7 @@ Key LineEditor::next_key() {
 }
 
 bool LineEditor::take(Key key) {
-  const std::optional<uint8_t> code = key.extended ? code_of(key.ext) : key.code;
+  const std::optional<uint8_t> code = key.extended ? code_of(key.extended_code) : key.code;
   if (!code || *code == 0) {
     refuse();
     return false;
@@ -106,30 +100,30 @@ bool LineEditor::take(Key key) {
     case kBreak:
       throw BreakRequested{};
     case kEnter:
-      s.insert = false;
+      s.insert_mode = false;
       return true;
     case kEraseToEnd:
       erase_to_end();
-      s.insert = false;
+      s.insert_mode = false;
       break;
     case kToEnd:
       move_to(s.length);
-      s.insert = false;
+      s.insert_mode = false;
       break;
     case kEscape:
       erase_line();
-      s.insert = false;
+      s.insert_mode = false;
       break;
     case kRight:
       if (s.index < s.length) move_to(s.index + 1);
-      s.insert = false;
+      s.insert_mode = false;
       break;
     case kLeft:
       if (s.index > 0) move_to(s.index - 1);
-      s.insert = false;
+      s.insert_mode = false;
       break;
     case kToggleInsert:
-      s.insert = !s.insert;
+      s.insert_mode = !s.insert_mode;
       break;
     case kBackspace:
       if (s.index > 0) {
@@ -160,7 +154,7 @@ bool LineEditor::take(Key key) {
 
 void LineEditor::enter(uint8_t code) {
   EditorState& s = state_;
-  if (s.insert && s.index < s.length) {
+  if (s.insert_mode && s.index < s.length) {
     if (s.length == EditorState::kMaxLength) return refuse();
     std::copy_backward(&s.line[s.index], &s.line[s.length], &s.line[s.length + 1]);
     s.line[s.index] = code;

@@ -20,9 +20,9 @@ struct EditorState {
   std::array<uint8_t, kMaxLength + 1> line{};  // the typed codes, then a zero
   int index = 0;                               // where the next key acts, 0 to length
   int length = 0;
-  Position start;       // where the answer began
-  Position end;         // just after its last character
-  bool insert = false;  // kept from line to line; Enter turns it off
+  Position start;            // where the answer began
+  Position end;              // just after its last character
+  bool insert_mode = false;  // kept from line to line; Enter turns it off
 };
 
 class LineEditor {

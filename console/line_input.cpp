@@ -50,14 +50,14 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
       if (more ? !comma : pos != line.size()) return {Conversion::Outcome::kRedo, {}};
       ++pos;
     }
-  } catch (const rlcalc::RunError&) {
+  } catch (const arith::RunError&) {
     return {Conversion::Outcome::kOverflow, {}};
   }
   return {Conversion::Outcome::kAccepted, std::move(values)};
 }
 
 LineInput::LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker)
-    : output_(output), editor_(output.screen(), keyboard, display, speaker) {}
+    : output_(output), display_(display), editor_(output.screen(), keyboard, display, speaker) {}
 
 std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const FieldKind> kinds) {
   while (true) {
@@ -65,6 +65,11 @@ std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const 
     output_.print(prompt);
     output_.screen_char('?');
     output_.screen_char(' ');
+    if (output_.print_job_under_way()) {
+      // The job may take a while to finish: the question is shown first.
+      display_.refresh();
+      display_.flush();
+    }
     output_.end_print_job();
     const std::string_view line = editor_.read_line();
     output_.screen_line_end();
@@ -73,12 +78,12 @@ std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const 
       case Conversion::Outcome::kAccepted:
         return std::move(conversion.values);
       case Conversion::Outcome::kOverflow:
-        output_.print("Overflow", Sep::kEnd);
+        output_.print(arith::error_message(arith::kOverflow), AfterPrint::kLineEnd);
         break;
       case Conversion::Outcome::kRedo:
         break;
     }
-    output_.print("?Redo from start", Sep::kEnd);
+    output_.print("?Redo from start", AfterPrint::kLineEnd);
   }
 }
 

@@ -40,6 +40,7 @@ class LineInput {
 
  private:
   Output& output_;
+  Display& display_;
   LineEditor editor_;
 };
 

@@ -18,22 +18,22 @@ void Output::select_printer() {
   channel_ = Channel::kPrinter;
 }
 
-void Output::print(std::string_view text, Sep sep) {
+void Output::print(std::string_view text, AfterPrint after) {
   check_printer();
   const int length = static_cast<int>(text.size());
   if (column() > 0 && length > width() - column()) line_end();
   for (char c : text) put(static_cast<uint8_t>(c));
-  if (sep == Sep::kEnd) line_end();
+  if (after == AfterPrint::kLineEnd) line_end();
 }
 
-void Output::print(arith::Single number, Sep sep) {
+void Output::print(arith::Single number, AfterPrint after) {
   check_printer();
   const std::string text = format_number(number);
   const int length = static_cast<int>(text.size()) + 1;
   if (column() > 0 && length > width() - column()) line_end();
   for (char c : text) put(static_cast<uint8_t>(c));
   put(' ');
-  if (sep == Sep::kEnd) line_end();
+  if (after == AfterPrint::kLineEnd) line_end();
 }
 
 void Output::tab(arith::Single n) {
@@ -69,10 +69,6 @@ void Output::set_colours(int f, int b, int d) {
   screen_.set_colours(f, b, d);
 }
 
-void Output::soft_keys_off() {
-  screen_.soft_keys_off();
-}
-
 int Output::width() const {
   return channel_ == Channel::kScreen ? screen_.width() : kPrinterWidth;
 }
@@ -100,29 +96,32 @@ void Output::printer_put(uint8_t code) {
 }
 
 void Output::end_print_job() {
+  print_job_under_way_ = false;
   raise_for_status(printer_.end_job());
 }
 
 void Output::printer_send(uint8_t code) {
+  print_job_under_way_ = true;
   raise_for_status(printer_.send(code));
 }
 
-// A printer that failed while the program was being asked to end gave up for
-// that request: the end comes first.
+// A printer that failed while the program was being asked to end, or while
+// a break was pending, gave up its wait for them: they come first.
 void Output::raise_for_status(uint8_t status) {
   if (status != 0) {
     if (const int signal = pending_termination()) throw TerminationRequested{signal};
+    if (take_break()) throw BreakRequested{};
   }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
-    rlcalc::raise_error(rlcalc::kOutOfPaper);
+    arith::raise_error(arith::kOutOfPaper);
   }
-  if (status & kPrinterIoError) rlcalc::raise_error(rlcalc::kDeviceFault);
-  if (status & kPrinterTimeout) rlcalc::raise_error(rlcalc::kDeviceTimeout);
+  if (status & kPrinterIoError) arith::raise_error(arith::kDeviceFault);
+  if (status & kPrinterTimeout) arith::raise_error(arith::kDeviceTimeout);
 }
 
 void Output::check_printer() const {
   if (channel_ == Channel::kPrinter && !printer_.available()) {
-    rlcalc::raise_error(rlcalc::kDeviceUnavailable);
+    arith::raise_error(arith::kDeviceUnavailable);
   }
 }
 

@@ -12,7 +12,7 @@
 namespace console {
 
 // What follows a print item: nothing, or a line end.
-enum class Sep { kStay, kEnd };
+enum class AfterPrint { kStay, kLineEnd };
 
 class Output {
  public:
@@ -24,8 +24,8 @@ class Output {
   void select_printer();
 
   // Print items on the current channel, with the fit rule.
-  void print(std::string_view text, Sep sep = Sep::kStay);
-  void print(arith::Single number, Sep sep = Sep::kStay);
+  void print(std::string_view text, AfterPrint after = AfterPrint::kStay);
+  void print(arith::Single number, AfterPrint after = AfterPrint::kStay);
   void tab(arith::Single n);
   void line_end();
 
@@ -34,10 +34,11 @@ class Output {
   void screen_char(uint8_t code);
   void clear_screen();
   void set_colours(int f, int b, int d);
-  void soft_keys_off();
   // The program is about to wait for a key: the printer's job ends, and a
   // failure found only now raises its error as a failing byte would.
   void end_print_job();
+  // Bytes went to the printer since its job last ended.
+  bool print_job_under_way() const { return print_job_under_way_; }
 
   Screen& screen() { return screen_; }
   int printer_column() const { return printer_column_; }
@@ -57,6 +58,7 @@ class Output {
   Printer& printer_;
   Channel channel_ = Channel::kScreen;
   int printer_column_ = 0;
+  bool print_job_under_way_ = false;
 };
 
 }  // namespace console

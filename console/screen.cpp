@@ -102,31 +102,22 @@ void Screen::scroll() {
 void Screen::clear() {
   for (ScreenObserver* observer : observers_) observer->clearing(*this);
   std::fill(cells_.begin(), cells_.end(), Cell{' ', attribute_});
-  top_ = 0;
-  draw_soft_key_line();
-  cursor_ = Position{1, 1};
-}
-
-void Screen::draw_soft_key_line() {
-  // The line is never switched on, so it is always drawn in its off form.
+  // The soft-key line is off from the start and nothing switches it on: it
+  // is drawn again in its off form, code 0 shown blank.
   const auto w = static_cast<std::ptrdiff_t>(width_);
   std::fill(cells_.begin() + kTextRows * w, cells_.end(), Cell{0, attribute_});
+  top_ = 0;
+  cursor_ = Position{1, 1};
 }
 
 void Screen::set_colours(int f, int b, int d) {
   if (f < 0 || f > 31 || b < 0 || b > 15 || d < 0 || d > 15) {
-    rlcalc::raise_error(rlcalc::kIllegalFunctionCall);
+    arith::raise_error(arith::kIllegalFunctionCall);
   }
   foreground_ = f;
   background_ = b;
   attribute_ = static_cast<uint8_t>((f % 16) + 16 * (b % 8) + (f >= 16 ? 0x80 : 0));
   border_ = d + (b >= 8 ? 16 : 0);
-}
-
-void Screen::soft_keys_off() {
-  if (!soft_keys_on_) return;
-  soft_keys_on_ = false;
-  draw_soft_key_line();
 }
 
 void Screen::add_observer(ScreenObserver* observer) {

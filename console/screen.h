@@ -1,8 +1,9 @@
 #pragma once
 // The text screen as the program sees it: 25 rows of W cells (a character code
 // and an attribute byte), a cursor, the text attribute, the colours, the border
-// and the soft-key line. It knows nothing of terminals: displays read it, and
-// observers hear when a row leaves the top or the screen is cleared.
+// and the soft-key line, which is always off. It knows nothing of terminals:
+// displays read it, and observers hear when a row leaves the top or the screen
+// is cleared.
 
 #include <cstdint>
 #include <span>
@@ -43,7 +44,7 @@ class Screen {
   static constexpr int kTextRows = 24;  // row 25 is the soft-key line
 
   // Starts cleared in attribute 07h, cursor at row 1, column 1 and hidden,
-  // colours 7, 0 and 0, soft-key line off. The bell sounds on the speaker.
+  // colours 7, 0 and 0. The bell sounds on the speaker.
   Screen(int width, Speaker& speaker);
 
   int width() const { return width_; }
@@ -59,7 +60,6 @@ class Screen {
   int background() const { return background_; }
   // The border colour handed to the display: d, plus 16 when b is 8 or more.
   int border() const { return border_; }
-  bool soft_keys_on() const { return soft_keys_on_; }
 
   CursorShape cursor_shape() const { return cursor_shape_; }
   void set_cursor_shape(CursorShape shape) { cursor_shape_ = shape; }
@@ -74,7 +74,6 @@ class Screen {
   void clear();
   // Error 5 unless f is 0..31, b 0..15 and d 0..15; then nothing changes.
   void set_colours(int f, int b, int d);
-  void soft_keys_off();
 
   // How many times the text area has scrolled; positions remembered on the
   // screen move up by the difference.
@@ -86,7 +85,6 @@ class Screen {
  private:
   void scroll();
   void advance();
-  void draw_soft_key_line();
   Cell& at(int row, int column);
   std::size_t row_start(int row) const;
 
@@ -99,7 +97,6 @@ class Screen {
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;
-  bool soft_keys_on_ = false;
   CursorShape cursor_shape_ = CursorShape::kHidden;
   uint64_t scroll_count_ = 0;
   std::vector<ScreenObserver*> observers_;

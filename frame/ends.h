@@ -15,6 +15,7 @@ enum class EndKind {
   kTermination,   // a signal that ends the program; the status is 128 + its number
   kWriteFailure,  // the screen's output could not be written
   kUsage,         // a command line that cannot be run
+  kOutOfMemory,   // too little memory to start, or to go on
 };
 
 struct EndEntry {
@@ -24,13 +25,14 @@ struct EndEntry {
   std::string_view words;
 };
 
-inline constexpr std::array<EndEntry, 6> kEnds = {{
+inline constexpr std::array<EndEntry, 7> kEnds = {{
     {EndKind::kOrderly, "orderly", 0, "The program ended"},
     {EndKind::kErrorReport, "error", 0, "The program ended with an error report"},
     {EndKind::kBreak, "break", 130, "The program ended with a break"},
     {EndKind::kTermination, "termination", 128, "The program was ended by a signal"},
     {EndKind::kWriteFailure, "write-failure", 1, "The program could not write its output"},
     {EndKind::kUsage, "usage", 2, "The command line could not be run"},
+    {EndKind::kOutOfMemory, "out-of-memory", 1, "The program ran out of memory"},
 }};
 
 constexpr const EndEntry& end_entry(EndKind kind) {

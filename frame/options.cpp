@@ -1,9 +1,13 @@
 #include "frame/options.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/printers/printer_target.h"
+#include "frame/ends.h"
 #include "frame/version.h"
 
 namespace frame {
@@ -51,8 +55,10 @@ const char kHelpText[] =
     "\n"
     "Exit status: 0 after the farewell; the error's code after an error report\n"
     "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
-    "1 when the output cannot be written; 2 for a bad command line; 128 plus\n"
-    "the signal's number after SIGTERM or SIGHUP.\n";
+    "1 when the output cannot be written or memory runs out; 2 for a bad command\n"
+    "line; 128 plus the signal's number after a signal that ends the program\n"
+    "(SIGTERM, SIGHUP, SIGQUIT, ...), 141 when stdout is a pipe whose reader\n"
+    "has gone (SIGPIPE).\n";
 
 namespace {
 
@@ -70,6 +76,7 @@ constexpr OptionName kOptionNames[] = {
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
+const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
 
 const OptionName* by_letter(char letter) {
   for (const OptionName& o : kOptionNames)
@@ -164,7 +171,8 @@ Command Reader::read() {
     }
   }
   if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
-  if (options_.printer && options_.printer->empty()) return UsageError{kMissingTarget};
+  if (options_.printer && !console::parse_printer_target(*options_.printer))
+    return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;
 }
 
@@ -172,6 +180,29 @@ Command Reader::read() {
 
 Command parse_options(int argc, const char* const* argv) {
   return Reader(argc, argv).read();
+}
+
+namespace {
+
+// Output that cannot be written ends the program with a failure, as for the
+// standard tools.
+int write_text(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  const Ending failure(EndKind::kWriteFailure, errno);
+  std::fputs(failure.diagnostics().c_str(), stderr);
+  return failure.status();
+}
+
+}  // namespace
+
+std::optional<int> answer_without_running(const Command& command) {
+  if (const auto* error = std::get_if<UsageError>(&command)) {
+    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), kUsageText);
+    return end_entry(EndKind::kUsage).status;
+  }
+  if (std::holds_alternative<ShowHelp>(command)) return write_text(kHelpText);
+  if (std::holds_alternative<ShowVersion>(command)) return write_text(kVersionText);
+  return std::nullopt;
 }
 
 }  // namespace frame

@@ -1,6 +1,5 @@
 #include "frame/session.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "arith/run_error.h"
@@ -18,9 +17,9 @@ void screen_text(console::Output& out, std::string_view text) {
   for (char c : text) out.screen_char(static_cast<uint8_t>(c));
 }
 
-void error_report(console::Output& out, const rlcalc::RunError& error, uint16_t place) {
+void error_report(console::Output& out, const arith::RunError& error, uint16_t place) {
   out.screen_line_end();
-  screen_text(out, rlcalc::error_message(error.code()));
+  screen_text(out, arith::error_message(error.code()));
   screen_text(out, " at address ");
   screen_text(out, calculator::format_location(place));
   out.screen_line_end();
@@ -64,7 +63,7 @@ Ending run_to_end(calculator::State& state, console::Output& out, console::LineI
     calculator::run_dialogue(state, out, input);
     out.screen_line_end();
     return Ending(EndKind::kOrderly);
-  } catch (const rlcalc::RunError& error) {
+  } catch (const arith::RunError& error) {
     error_report(out, error, state.place);
     return Ending(EndKind::kErrorReport, error.code());
   } catch (const console::BreakRequested&) {
@@ -76,14 +75,6 @@ Ending run_to_end(calculator::State& state, console::Output& out, console::LineI
 }
 
 }  // namespace
-
-std::string Ending::diagnostics() const {
-  std::string text;
-  if (kind == EndKind::kWriteFailure)
-    text += "rlcalc: write error: " + std::string(std::strerror(code)) + "\n";
-  if (!printer_fault.empty()) text += printer_fault + "\n";
-  return text;
-}
 
 Ending run_session(console::Console& console, console::Printer& printer) {
   calculator::State state;
@@ -98,7 +89,11 @@ Ending run_session(console::Console& console, console::Printer& printer) {
     ending = run_to_end(state, out, input);
     display.hand_back();
   } catch (const console::WriteFailed& failure) {
-    ending = Ending(EndKind::kWriteFailure, failure.error);
+    // A write that failed while the program was being asked to end failed
+    // for that request (SIGPIPE from a reader that left): the end comes first.
+    const int signal = console::pending_termination();
+    ending = signal != 0 ? Ending(EndKind::kTermination, signal)
+                         : Ending(EndKind::kWriteFailure, failure.error);
     // What is left of the screen cannot be written either.
     try {
       display.hand_back();

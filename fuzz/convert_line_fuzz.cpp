@@ -65,7 +65,7 @@ void check_number_field(std::string_view line) {
   std::optional<console::ParsedNumber> number;
   try {
     number = console::parse_number(line, 0);
-  } catch (const rlcalc::RunError&) {
+  } catch (const arith::RunError&) {
     require(c.outcome == Outcome::kOverflow && c.values.empty(), "overflow not reported");
     return;
   }

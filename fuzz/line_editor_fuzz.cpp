@@ -104,7 +104,7 @@ class CheckedKeyboard : public console::Keyboard {
                         soft_key_row_.data(), soft_key_row_.size() * sizeof(Cell)) == 0,
             "row 25 written");
     require(screen_.cursor_shape() ==
-                (s.insert ? console::CursorShape::kBlock : console::CursorShape::kUnderline),
+                (s.insert_mode ? console::CursorShape::kBlock : console::CursorShape::kUnderline),
             "cursor shape does not show the mode while waiting");
 
     const std::size_t sounds = speaker_.sounds().size();
@@ -113,7 +113,7 @@ class CheckedKeyboard : public console::Keyboard {
     if (has_last_ && refused) {
       const Snapshot& last = snapshots_[1 - current_];
       require(last.state.line == s.line && last.state.length == s.length &&
-                  last.state.index == s.index && last.state.insert == s.insert &&
+                  last.state.index == s.index && last.state.insert_mode == s.insert_mode &&
                   last.state.start == s.start && last.state.end == s.end,
               "a refused key changed the line");
       require(std::memcmp(last.cells.data(), now.cells.data(),

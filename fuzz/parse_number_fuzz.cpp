@@ -24,8 +24,8 @@ std::optional<ParsedNumber> parse(std::string_view line, std::size_t pos) {
     const ParsedNumber n = console::parse_number(line, pos);
     require(n.end >= pos && n.end <= line.size(), "end outside the start and the line's end");
     return n;
-  } catch (const rlcalc::RunError& error) {
-    require(error.code() == rlcalc::kOverflow, "an error other than overflow");
+  } catch (const arith::RunError& error) {
+    require(error.code() == arith::kOverflow, "an error other than overflow");
     return std::nullopt;
   }
 }

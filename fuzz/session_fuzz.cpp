@@ -118,14 +118,14 @@ std::string report_of(int status) {
       return "GOODBYE";
     case frame::end_entry(frame::EndKind::kBreak).status:
       return "*Break*";
-    case rlcalc::kIllegalFunctionCall:
-    case rlcalc::kOverflow:
-    case rlcalc::kDivisionByZero:
-    case rlcalc::kDeviceTimeout:
-    case rlcalc::kDeviceFault:
-    case rlcalc::kOutOfPaper:
-    case rlcalc::kDeviceUnavailable:
-      return std::string(rlcalc::error_message(status)) + " at address ";
+    case arith::kIllegalFunctionCall:
+    case arith::kOverflow:
+    case arith::kDivisionByZero:
+    case arith::kDeviceTimeout:
+    case arith::kDeviceFault:
+    case arith::kOutOfPaper:
+    case arith::kDeviceUnavailable:
+      return std::string(arith::error_message(status)) + " at address ";
   }
   fuzzing::fail("exit status " + std::to_string(status) + " is none of the program's");
 }

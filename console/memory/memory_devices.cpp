@@ -18,4 +18,10 @@ uint8_t MemoryPrinter::end_job() {
   return job_status_;
 }
 
+std::string MemoryPrinter::close() {
+  end_job();
+  closed_ = true;
+  return {};
+}
+
 }  // namespace console

@@ -29,6 +29,9 @@ class MemoryPrinter : public Printer {
   uint8_t end_job() override;
   // The jobs ended so far; a job is the bytes sent since the last end_job().
   int jobs() const { return jobs_; }
+  // Ends the job in progress, as every printer does when it is closed.
+  std::string close() override;
+  bool closed() const { return closed_; }
 
   // Every byte handed over, the ones whose status reported a failure included.
   const std::string& bytes() const { return bytes_; }
@@ -40,6 +43,7 @@ class MemoryPrinter : public Printer {
   uint8_t job_status_ = 0;
   bool job_open_ = false;
   int jobs_ = 0;
+  bool closed_ = false;
 };
 
 class MemorySpeaker : public Speaker {

@@ -1,7 +1,7 @@
 #include "console/memory/memory_keyboard.h"
 
 #include "console/break_flag.h"
-#include "console/plain/byte_keys.h"
+#include "console/keys/key_decoder.h"
 
 namespace console {
 
@@ -13,7 +13,7 @@ void MemoryKeyboard::add(Key key) {
 
 void MemoryKeyboard::add_bytes(std::string_view bytes) {
   KeyDecoder decoder;
-  for (char c : bytes) decoder.feed(static_cast<uint8_t>(c));
+  decoder.feed(bytes);
   decoder.finish();
   while (const std::optional<Key> key = decoder.next()) script_.push_back(*key);
 }
@@ -23,7 +23,7 @@ void MemoryKeyboard::add_break_signal() {
 }
 
 std::optional<Key> MemoryKeyboard::read_key() {
-  if (script_.empty()) return Key::character(3);
+  if (script_.empty()) return kEndOfInput;
   const std::optional<Key> entry = script_.front();
   script_.pop_front();
   if (!entry) post_break();

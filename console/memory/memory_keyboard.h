@@ -1,8 +1,8 @@
 #pragma once
 // A keyboard that plays a script of keys, for tests. The script can also be
 // given as typed bytes, read as a plain input stream would be, and can hold
-// waits cut short by a Ctrl-Break signal. Past its end it reads as Ctrl-C,
-// like the end of input.
+// waits cut short by a Ctrl-Break signal. Past its end it reads as the end
+// of input.
 
 #include <cstddef>
 #include <deque>
@@ -20,7 +20,7 @@ class MemoryKeyboard : public Keyboard {
   explicit MemoryKeyboard(std::vector<Key> keys);
 
   void add(Key key);
-  // Bytes decoded as a whole stream, ended: a trailing Esc is code 27.
+  // Bytes decoded as a whole stream, ended: a trailing Esc is kEscape.
   void add_bytes(std::string_view bytes);
   // The next wait is interrupted: the signal posts a break and read_key
   // returns nullopt.

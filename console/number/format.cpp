@@ -127,12 +127,12 @@ int round_to_integer(arith::Single v) {
   constexpr int kTopExponent = Single::kExponentBias - 8;    // 2^15 up to 2^16
   const int e = v.exponent();
   if (v.is_zero() || e < kHalfExponent) return 0;
-  if (e > kTopExponent) rlcalc::raise_error(rlcalc::kOverflow);
+  if (e > kTopExponent) arith::raise_error(arith::kOverflow);
   const int fraction_bits = Single::kExponentBias - e;
   const int32_t magnitude =
       static_cast<int32_t>((v.significand() + (1u << (fraction_bits - 1))) >> fraction_bits);
   const int32_t result = v.negative() ? -magnitude : magnitude;
-  if (result < -32768 || result > 32767) rlcalc::raise_error(rlcalc::kOverflow);
+  if (result < -32768 || result > 32767) arith::raise_error(arith::kOverflow);
   return result;
 }
 

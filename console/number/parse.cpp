@@ -21,7 +21,7 @@ constexpr uint64_t kStopThreshold = uint64_t{6553} << 48;
 constexpr int kMaxWrittenExponent = 32767;
 
 [[noreturn]] void overflow() {
-  rlcalc::raise_error(rlcalc::kOverflow);
+  arith::raise_error(arith::kOverflow);
 }
 
 bool is_digit(char c) {
@@ -283,16 +283,8 @@ int bit_width(uint128 x) {
 
 // x * 2^exponent2, plus an infinitesimal when sticky, to nearest, ties to even.
 Extended round_to_56_bits(uint128 x, int exponent2, bool sticky) {
-  const int width = bit_width(x);
-  if (width <= 56) return {static_cast<uint64_t>(x) << (56 - width), exponent2 - (56 - width)};
-  const int shift = width - 56;
-  uint64_t significand = static_cast<uint64_t>(arith::round_shift_nearest_even(x, shift, sticky));
-  exponent2 += shift;
-  if (significand >> 56) {
-    significand >>= 1;
-    ++exponent2;
-  }
-  return {significand, exponent2};
+  const arith::Normalised<uint128> r = arith::round_to_width(x, bit_width(x), 56, sticky);
+  return {static_cast<uint64_t>(r.significand), exponent2 + r.shift};
 }
 
 // N * 10^e through the 56-bit intermediate, then rounded to a Single.

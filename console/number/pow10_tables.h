@@ -180,22 +180,16 @@ inline constexpr int kHighEntryScale = 128;
 constexpr Pow10Entry make_pow10_entry(int n) {
   const detail::Wide x = detail::Wide::power_of_ten(n);
   const int b = x.bit_length();
-  // The leading 56 bits and the first dropped one, and whether any further down is set.
-  uint64_t sig = arith::round_shift_nearest_even(x.leading_bits(57), 1, x.any_bit_below(b - 57));
-  int exp2 = b - 56;
-  if (sig >> 56) {
-    sig >>= 1;
-    ++exp2;
-  }
-  uint64_t short_sig = arith::round_shift_nearest_even(sig, 32);
-  int short_exp2 = exp2 + 32;
-  if (short_sig >> 24) {
-    short_sig >>= 1;
-    ++short_exp2;
-  }
+  // The leading 57 bits rounded to 56, with whether any bit below them is
+  // set; then those 56 on to the 24 of the Single.
+  const auto entry = arith::round_to_width(x.leading_bits(57), 57, 56, x.any_bit_below(b - 57));
+  const auto short_entry = arith::round_to_width(entry.significand, 56, 24);
+  const int exp2 = b - 57 + entry.shift;
+  const int short_exp2 = exp2 + short_entry.shift;
   const int byte =
       short_exp2 + arith::Single::kExponentBias - (n > kMaxUnscaledPow10 ? kHighEntryScale : 0);
-  return {sig, exp2, static_cast<uint32_t>(short_sig), static_cast<uint8_t>(byte)};
+  return {entry.significand, exp2, static_cast<uint32_t>(short_entry.significand),
+          static_cast<uint8_t>(byte)};
 }
 
 inline constexpr std::array<Pow10Entry, kMaxPow10 + 1> kPow10 = [] {

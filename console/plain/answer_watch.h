@@ -15,7 +15,7 @@ class AnswerWatch : public Keyboard {
 
   std::optional<Key> read_key() override {
     const std::optional<Key> key = keys_.read_key();
-    if (key) answer_begun_ = *key != Key::character(13);
+    if (key) answer_begun_ = *key != Key::character(kEnter);
     return key;
   }
   bool answer_begun() const { return answer_begun_; }

@@ -1,12 +1,24 @@
 #include "console/plain/plain_console.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
 #include "console/break_flag.h"
+#include "console/posix/ending_signals.h"
 
 namespace console {
 namespace {
+
+// The modes of a terminal on standard input as found, and with its echo off.
+termios typing_modes, quiet_modes;
+volatile std::sig_atomic_t echo_turned_off = 0;
+
+void set_modes(const termios& modes) {
+  if (echo_turned_off) tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
 
 void on_interrupt(int) {
   post_break();
@@ -14,32 +26,60 @@ void on_interrupt(int) {
 void on_termination(int signal) {
   post_termination(signal);
 }
+void on_crash(int signal) {
+  set_modes(typing_modes);
+  raise(signal);  // the default action, since the handler was reset
+}
+// The shell gets its terminal back as it was while the program is stopped.
+void on_stop(int) {
+  set_modes(typing_modes);
+  raise(SIGSTOP);
+}
+void on_continue(int) {
+  set_modes(quiet_modes);
+}
 
-// The signals must cut a blocked read short, so no SA_RESTART.
-void install_signal_handlers() {
+void set_handler(int signal, void (*handler)(int), int flags) {
   struct sigaction action = {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = on_interrupt;
-  sigaction(SIGINT, &action, nullptr);
-  action.sa_handler = on_termination;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+// The signals of a break and an end must cut a blocked read short, so no
+// SA_RESTART.
+void install_signal_handlers() {
+  set_handler(SIGINT, on_interrupt, 0);
+  for (int signal : posix::ending_signals())
+    if (!posix::ignored_at_start(signal)) set_handler(signal, on_termination, 0);
+}
+
+// Typed at a terminal, an answer is shown by the transcript, after its
+// question; the terminal's own echo would show it a second time. The echo
+// comes back at every end: the console's, a crash's and a stop's.
+void turn_echo_off() {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &typing_modes) != 0) return;
+  quiet_modes = typing_modes;
+  quiet_modes.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes) != 0) return;
+  echo_turned_off = 1;
+  for (int signal : posix::kCrashSignals) set_handler(signal, on_crash, SA_RESETHAND | SA_NODEFER);
+  set_handler(SIGTSTP, on_stop, SA_RESTART);
+  set_handler(SIGCONT, on_continue, SA_RESTART);
 }
 
 }  // namespace
 
 // What a waiting person must see goes out before the keyboard blocks.
-PlainConsole::PlainConsole()
-    : input_([this] {
-        if (display_) display_->flush();
-      }) {
+PlainConsole::PlainConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
   install_signal_handlers();
+  turn_echo_off();
 }
 
-Display& PlainConsole::attach(Screen& screen) {
-  display_ =
-      std::make_unique<PlainDisplay>(screen, stdout, [this] { return keyboard_.answer_begun(); });
-  return *display_;
+PlainConsole::~PlainConsole() {
+  set_modes(typing_modes);
+  echo_turned_off = 0;
 }
 
 }  // namespace console

@@ -43,7 +43,7 @@ class PlainDisplay : public Display, public ScreenObserver {
   void hand_back() override;
   // Sends the buffered transcript on and flushes the stream. Throws
   // WriteFailed.
-  void flush();
+  void flush() override;
 
   void row_scrolling_off(const Screen& screen) override;
   void clearing(const Screen& screen) override;

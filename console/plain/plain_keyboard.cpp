@@ -2,13 +2,16 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 #include <utility>
 
 #include "console/break_flag.h"
+#include "console/posix/ending_signals.h"
 
 namespace console {
 namespace {
@@ -26,7 +29,7 @@ PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking)
 std::optional<Key> PlainKeyboard::read_key() {
   while (true) {
     if (const std::optional<Key> key = decoder_.next()) return key;
-    if (at_end_) return Key::character(3);
+    if (at_end_) return kEndOfInput;
     if (!wait_for_input()) return std::nullopt;
     const ssize_t count = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
     if (count < 0 && errno == EINTR) return std::nullopt;
@@ -35,27 +38,30 @@ std::optional<Key> PlainKeyboard::read_key() {
       at_end_ = true;
       continue;
     }
-    for (ssize_t i = 0; i < count; ++i) decoder_.feed(buffer_[static_cast<std::size_t>(i)]);
+    decoder_.feed(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
   }
 }
 
-// Waits until standard input can be read. SIGINT, SIGTERM and SIGHUP are held
-// back except inside the wait itself, so a break or an end posted just before
+// Waits until standard input can be read. SIGINT and the signals that end the
+// program are held back except inside the wait itself, so a break or an end posted just before
 // the wait cuts it short instead of waiting for the next byte. False when one
 // is pending.
 bool PlainKeyboard::wait_for_input() {
   if (before_blocking_ && !readable_now()) before_blocking_();
   sigset_t interrupt;
   sigemptyset(&interrupt);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupt, signal);
+  sigaddset(&interrupt, SIGINT);
+  posix::add_ending_signals(interrupt);
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   bool ready = false;
   if (take_break()) {
     post_break();
   } else if (pending_termination() == 0) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    ready = ::ppoll(&input, 1, nullptr, &previous) >= 0;
+    fd_set input;
+    FD_ZERO(&input);
+    FD_SET(STDIN_FILENO, &input);
+    ready = ::pselect(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr, &previous) >= 0;
     if (!ready && errno != EINTR) ready = true;  // let read report the failure
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);

@@ -1,13 +1,13 @@
 #pragma once
 // The keyboard of plain mode: the bytes of standard input, read in large
-// blocks and decoded into keys. The end of input reads as Ctrl-C.
+// blocks and decoded into keys.
 
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "console/devices.h"
-#include "console/plain/byte_keys.h"
+#include "console/keys/key_decoder.h"
 
 namespace console {
 
@@ -26,7 +26,7 @@ class PlainKeyboard : public Keyboard {
   std::function<void()> before_blocking_;
   KeyDecoder decoder_;
   bool at_end_ = false;
-  std::array<unsigned char, 65536> buffer_;
+  std::array<char, 65536> buffer_;
 };
 
 }  // namespace console

@@ -4,9 +4,10 @@
 #include <cwchar>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "console/devices.h"
-#include "console/key_sequences.h"
+#include "console/keys/key_sequences.h"
 
 namespace console::terminal {
 
@@ -17,7 +18,7 @@ struct CursesInput {
 };
 
 // The ncurses code that a named key's sequences are bound to.
-int curses_code(NamedKey key);
+int curses_code(SequenceKey key);
 
 // The ncurses codes of the Ctrl-modified keys, found at start-up; 0 where the
 // terminal has no such key.
@@ -34,13 +35,12 @@ struct CtrlKeyCodes {
 std::optional<Key> key_for(CursesInput input, const CtrlKeyCodes& ctrl);
 
 // Esc and what arrived right after it, fetched by `next` (nullopt when nothing
-// is waiting). Esc CR is Alt-Enter, Esc with a printable character an Alt
-// key, Esc O with a keypad key that key, and any other Esc [ or Esc O the start
-// of a sequence ncurses did not know, which is swallowed whole. Otherwise the
-// Esc stands alone and `held` is the input after it.
+// is waiting), read as bytes by the escape grammar of key_decoder.h: a key
+// code or a character beyond ASCII ends them. `held` is what was fetched but
+// is not part of the key, in the order it came.
 struct EscapeKey {
   Key key;
-  std::optional<CursesInput> held;
+  std::vector<CursesInput> held;
 };
 EscapeKey escape_key(const std::function<std::optional<CursesInput>()>& next);
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/terminal/signals.h"
+#include "console/viewport.h"
 
 namespace console::terminal {
 namespace {
@@ -18,14 +20,6 @@ constexpr int kMostChangesWithCursorShown = 16;
 
 attr_t style_attributes(const CellStyle& style) {
   return (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL);
-}
-
-// Where the first of `size` screen cells goes on `room` terminal cells:
-// centred when they fit, else as few hidden before the visible part as keep
-// `position` (from 1) in view.
-int first_cell(int size, int room, int position) {
-  if (room >= size) return (room - size) / 2;
-  return -std::max(0, position - room);
 }
 
 }  // namespace
@@ -38,10 +32,15 @@ char32_t terminal_glyph(uint8_t code, bool utf8) {
 std::string screen_rows_text(const Screen& screen, int rows, int columns, ColourMode mode,
                              bool utf8) {
   std::string text;
-  const int width = std::min(columns, screen.width());
   for (int row = 1; row <= rows; ++row) {
+    std::span<const Cell> cells = screen.row(row);
+    // A terminal too narrow for the row wraps it; its trailing blanks would
+    // only wrap into rows of their own.
+    if (columns < screen.width())
+      while (!cells.empty() && (cells.back().code == ' ' || cells.back().code == 0))
+        cells = cells.first(cells.size() - 1);
     std::optional<CellStyle> current;
-    for (const Cell& cell : screen.row(row).first(width)) {
+    for (const Cell& cell : cells) {
       const CellStyle style = cell_style(cell.attribute, mode);
       if (style != current) text += sgr(style, mode);
       current = style;
@@ -56,11 +55,11 @@ Renderer::Renderer(const Screen& screen, ColourMode mode, bool utf8, CursorShape
     : screen_(screen), mode_(mode), utf8_(utf8), shapes_(std::move(shapes)) {}
 
 int Renderer::top() const {
-  return first_cell(Screen::kRows, LINES, screen_.cursor().row);
+  return first_visible_cell(Screen::kRows, LINES, screen_.cursor().row);
 }
 
 int Renderer::left() const {
-  return first_cell(screen_.width(), COLS, screen_.cursor().column);
+  return first_visible_cell(screen_.width(), COLS, screen_.cursor().column);
 }
 
 void Renderer::draw(bool full) {

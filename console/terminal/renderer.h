@@ -25,7 +25,9 @@ struct CursorShapeSequences {
 char32_t terminal_glyph(uint8_t code, bool utf8);
 
 // Rows 1 to `rows` of the screen as text for the terminal's normal screen:
-// each row in its colours, at most `columns` cells, then a reset and a new line.
+// each row whole, in its colours, then a reset and a new line. On a terminal
+// of fewer `columns` than the screen, which wraps them, rows end at their
+// last character.
 std::string screen_rows_text(const Screen& screen, int rows, int columns, ColourMode mode,
                              bool utf8);
 

@@ -1,7 +1,6 @@
 #include "console/terminal/signals.h"
 
-#include <linux/kd.h>
-#include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,14 +9,20 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "console/break_flag.h"
+#include "console/posix/ending_signals.h"
+#include "console/terminal/console_tones.h"
 
 namespace console::terminal {
 namespace {
 
-constexpr std::array kTerminalSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+using posix::kCrashSignals;
+
+// Besides the signals that end the program.
+constexpr std::array kTerminalSignals = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
 
 struct Bytes {
   char data[512];
@@ -35,15 +40,15 @@ Bytes rescue_sequence, cursor_reset_sequence;
 volatile std::sig_atomic_t taken = 0, shape_changed = 0, console_speaker = 0;
 volatile std::sig_atomic_t interrupted = 0, resized = 0, continued = 0, suspend = 0;
 
-struct sigaction old_actions[kTerminalSignals.size() + kCrashSignals.size()];
+std::vector<std::pair<int, struct sigaction>> old_actions;
 stack_t old_stack;
 alignas(16) char crash_stack[64 * 1024];
 
-// Async-signal-safe: writes, ioctl and tcsetattr only.
+// Async-signal-safe: writes, the tone ioctl and tcsetattr only.
 void rescue() {
   if (!taken) return;
   taken = 0;
-  if (console_speaker) ioctl(STDOUT_FILENO, KDMKTONE, 0);
+  if (console_speaker) silence_tone(STDOUT_FILENO);
   if (shape_changed) write_terminal(cursor_reset_sequence.view());
   write_terminal(rescue_sequence.view());
   restore_modes();
@@ -65,7 +70,7 @@ void on_signal(int sig) {
     case SIGTSTP:
       suspend = 1;
       break;
-    default:  // SIGTERM, SIGHUP: the dialogue ends at the next key wait
+    default:  // a signal that ends the program: the dialogue ends at the next key wait
       post_termination(sig);
   }
   errno = saved_errno;
@@ -82,10 +87,14 @@ bool take(volatile std::sig_atomic_t& flag) {
   return true;
 }
 
-sigset_t terminal_signal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kTerminalSignals) sigaddset(&set, sig);
+const sigset_t& terminal_signal_set() {
+  static const sigset_t set = [] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int sig : kTerminalSignals) sigaddset(&signals, sig);
+    posix::add_ending_signals(signals);
+    return signals;
+  }();
   return set;
 }
 
@@ -95,6 +104,12 @@ void set_handler(int sig, void (*handler)(int), int flags, struct sigaction* old
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   sigaction(sig, &action, old);
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction old = {};
+  set_handler(sig, handler, flags, &old);
+  old_actions.emplace_back(sig, old);
 }
 
 }  // namespace
@@ -137,22 +152,21 @@ void write_terminal(std::string_view bytes) {
 }
 
 void install_signal_handlers() {
-  std::size_t i = 0;
-  for (int sig : kTerminalSignals)
-    // A break must end a wait for input, so SIGINT does not restart calls.
-    set_handler(sig, on_signal, sig == SIGINT ? 0 : SA_RESTART, &old_actions[i++]);
+  old_actions.clear();
+  // A break must end a wait for input, so SIGINT does not restart calls.
+  for (int sig : kTerminalSignals) install(sig, on_signal, sig == SIGINT ? 0 : SA_RESTART);
+  for (int sig : posix::ending_signals())
+    if (!posix::ignored_at_start(sig)) install(sig, on_signal, SA_RESTART);
   stack_t stack = {};
   stack.ss_sp = crash_stack;
   stack.ss_size = sizeof crash_stack;
   sigaltstack(&stack, &old_stack);
-  for (int sig : kCrashSignals)
-    set_handler(sig, on_crash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, &old_actions[i++]);
+  for (int sig : kCrashSignals) install(sig, on_crash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
 }
 
 void restore_signal_handlers() {
-  std::size_t i = 0;
-  for (int sig : kTerminalSignals) sigaction(sig, &old_actions[i++], nullptr);
-  for (int sig : kCrashSignals) sigaction(sig, &old_actions[i++], nullptr);
+  for (const auto& [sig, action] : old_actions) sigaction(sig, &action, nullptr);
+  old_actions.clear();
   sigaltstack(&old_stack, nullptr);
 }
 
@@ -182,16 +196,22 @@ void stop_process() {
 }
 
 SignalBlock::SignalBlock() {
-  const sigset_t set = terminal_signal_set();
-  pthread_sigmask(SIG_BLOCK, &set, &outside_);
+  pthread_sigmask(SIG_BLOCK, &terminal_signal_set(), &outside_);
 }
 
 SignalBlock::~SignalBlock() {
   pthread_sigmask(SIG_SETMASK, &outside_, nullptr);
 }
 
+// pselect is on every POSIX system, ppoll is not; poll then tells a hang-up
+// from input.
 int SignalBlock::wait(pollfd& fd) const {
-  return ppoll(&fd, 1, nullptr, &outside_);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd.fd, &readable);
+  const int ready = pselect(fd.fd + 1, &readable, nullptr, nullptr, nullptr, &outside_);
+  if (ready <= 0) return ready;
+  return poll(&fd, 1, 0);
 }
 
 }  // namespace console::terminal

@@ -1,8 +1,8 @@
 #pragma once
-// The signals that concern the terminal. Handlers only raise flags: SIGINT,
-// SIGTERM and SIGHUP the console's, taken at the next key wait, the others
-// their own here. Crashes are the exception: they give the terminal back on
-// the spot, from what was saved here beforehand, and end the program.
+// The signals that concern the terminal. Handlers only raise flags: SIGINT
+// and the signals that end the program (console/posix) the console's, taken
+// at the next key wait, the others their own here. Crashes are the exception: they give the
+// terminal back on the spot, from what was saved here beforehand, and end the program.
 
 #include <poll.h>
 #include <signal.h>
@@ -51,7 +51,8 @@ class SignalBlock {
   SignalBlock(const SignalBlock&) = delete;
   SignalBlock& operator=(const SignalBlock&) = delete;
 
-  // Waits until the descriptor is readable or a signal arrives; ppoll's result.
+  // Waits until the descriptor is readable or a signal arrives; the result
+  // and the events as poll gives them.
   int wait(pollfd& fd) const;
 
  private:

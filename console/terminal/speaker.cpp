@@ -1,18 +1,14 @@
 #include "console/terminal/speaker.h"
 
-#include <linux/kd.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <system_error>
+
+#include "console/terminal/console_tones.h"
 
 namespace console::terminal {
-namespace {
-
-constexpr long kTimerHertz = 1193180;
-
-}  // namespace
 
 TerminalSpeaker::TerminalSpeaker(Kind kind, int fd) : kind_(kind), fd_(fd) {
   if (kind_ != Kind::kConsoleTones) return;
@@ -20,7 +16,11 @@ TerminalSpeaker::TerminalSpeaker(Kind kind, int fd) : kind_(kind), fd_(fd) {
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  player_ = std::thread([this] { play_tones(); });
+  try {
+    player_ = std::thread([this] { play_tones(); });
+  } catch (const std::system_error&) {
+    kind_ = Kind::kBell;  // no room for the player: the bell stands in
+  }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -29,18 +29,26 @@ TerminalSpeaker::~TerminalSpeaker() {
 }
 
 void TerminalSpeaker::sound(Sound sound) {
-  switch (kind_) {
-    case Kind::kSilent:
-      return;
-    case Kind::kBell:
-      (void)!write(fd_, "\a", 1);
-      return;
-    case Kind::kConsoleTones: {
-      const std::lock_guard lock(mutex_);
-      for (const Tone& tone : tones_of(sound)) queue_.push_back(tone);
-      wake_.notify_one();
-    }
+  if (kind_ == Kind::kSilent || !make_room(sound)) return;
+  if (kind_ == Kind::kBell) {
+    (void)!write(fd_, "\a", 1);
+    return;
   }
+  const std::lock_guard lock(mutex_);
+  for (const Tone& tone : tones_of(sound)) queue_.push_back(tone);
+  wake_.notify_one();
+}
+
+// A bell is taken to last as long as the sound's tones, which the terminal
+// cannot tell.
+bool TerminalSpeaker::make_room(Sound sound) {
+  std::chrono::milliseconds length{0};
+  for (const Tone& tone : tones_of(sound)) length += std::chrono::milliseconds(tone.milliseconds);
+  const Clock::time_point now = Clock::now();
+  const Clock::time_point start = std::max(now, backlog_end_);
+  if (start + length - now > std::chrono::milliseconds(kMostQueuedToneMs)) return false;
+  backlog_end_ = start + length;
+  return true;
 }
 
 void TerminalSpeaker::stop() {
@@ -51,7 +59,7 @@ void TerminalSpeaker::stop() {
       wake_.notify_one();
     }
     player_.join();
-    ioctl(fd_, KDMKTONE, 0);
+    silence_tone(fd_);
   }
   kind_ = Kind::kSilent;
 }
@@ -64,7 +72,7 @@ void TerminalSpeaker::play_tones() {
     const Tone tone = queue_.front();
     queue_.pop_front();
     // The console ends the tone by itself; the wait keeps the next one behind it.
-    ioctl(fd_, KDMKTONE, tone.milliseconds << 16 | kTimerHertz / tone.hertz);
+    start_tone(fd_, tone.hertz, tone.milliseconds);
     wake_.wait_for(lock, std::chrono::milliseconds(tone.milliseconds),
                    [this] { return stopping_; });
   }

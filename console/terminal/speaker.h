@@ -1,7 +1,10 @@
 #pragma once
 // The speaker on a terminal: the real tones on a Linux virtual console, a
-// terminal bell for each sound elsewhere, or silence.
+// terminal bell for each sound elsewhere, or silence. At most
+// kMostQueuedToneMs of sound waits to be played; sounds past it are dropped,
+// so that a paste refused key by key does not beep for half a minute.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -27,6 +30,10 @@ class TerminalSpeaker : public Speaker {
   void stop();
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // Whether the sound fits in what may wait to be played; if so, counts it in.
+  bool make_room(Sound sound);
   void play_tones();
 
   Kind kind_;
@@ -35,6 +42,7 @@ class TerminalSpeaker : public Speaker {
   std::condition_variable wake_;
   std::deque<Tone> queue_;
   bool stopping_ = false;
+  Clock::time_point backlog_end_;  // when all the sound let through has been played
   std::thread player_;
 };
 

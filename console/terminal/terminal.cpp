@@ -3,9 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <linux/kd.h>
 #include <sys/ioctl.h>
-#include <termcap.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,13 +11,15 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/break_flag.h"
-#include "console/key_sequences.h"
+#include "console/keys/key_sequences.h"
+#include "console/terminal/console_tones.h"
 #include "console/terminal/curses_keys.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/renderer.h"
@@ -31,11 +31,6 @@ namespace console::terminal {
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
-
-bool on_linux_console() {
-  int mode;
-  return ioctl(STDOUT_FILENO, KDGETMODE, &mode) == 0;
-}
 
 bool has_capability(const char* string) {
   return string != nullptr && string != reinterpret_cast<const char*>(-1);
@@ -49,22 +44,6 @@ ColourMode colour_mode() {
   if (COLORS >= 16) return ColourMode::kAnsi16;
   if (COLORS >= 8) return ColourMode::kAnsi8;
   return ColourMode::kNone;
-}
-
-std::string* tputs_target;
-int append_to_target(int c) {
-  tputs_target->push_back(static_cast<char>(c));
-  return c;
-}
-
-// A terminfo string with its padding worked out, ready to be written as is.
-std::string capability(const char* name) {
-  std::string bytes;
-  char* string = tigetstr(name);
-  if (!has_capability(string)) return bytes;
-  tputs_target = &bytes;
-  tputs(string, 1, append_to_target);
-  return bytes;
 }
 
 int unused_key_code() {
@@ -87,9 +66,9 @@ int bind_key(const char* sequence, int code) {
 }
 
 // The Ctrl-modified keys by their terminfo names, else as xterm sends them.
-int ctrl_key(const char* name, NamedKey key) {
+int ctrl_key(const char* name, SequenceKey key) {
   const char* sequence = tigetstr(name);
-  const std::string xterm_sequence = modified_sequence(key, kCtrl);
+  const std::string xterm_sequence = modified_sequence(key, kXtermCtrl);
   const int code = bind_key(has_capability(sequence) ? sequence : xterm_sequence.c_str(), 0);
   return code > 0 ? code : 0;
 }
@@ -99,16 +78,15 @@ int ctrl_key(const char* name, NamedKey key) {
 CtrlKeyCodes bind_keys() {
   for (const KeySequence& sequence : kKeySequences)
     bind_key(std::string(sequence.bytes).c_str(), curses_code(sequence.key));
-  return {ctrl_key("kLFT5", NamedKey::kLeft), ctrl_key("kRIT5", NamedKey::kRight),
-          ctrl_key("kHOM5", NamedKey::kHome), ctrl_key("kEND5", NamedKey::kEnd),
-          ctrl_key("kNXT5", NamedKey::kPgDn)};
+  return {ctrl_key("kLFT5", SequenceKey::kLeft), ctrl_key("kRIT5", SequenceKey::kRight),
+          ctrl_key("kHOM5", SequenceKey::kHome), ctrl_key("kEND5", SequenceKey::kEnd),
+          ctrl_key("kNXT5", SequenceKey::kPgDn)};
 }
 
 TerminalSpeaker::Kind speaker_kind(bool quiet, bool linux_console) {
   using Kind = TerminalSpeaker::Kind;
   if (quiet) return Kind::kSilent;
-  // The tone ioctl wants the console to be ours; silencing it tells whether it is.
-  if (linux_console && ioctl(STDOUT_FILENO, KDMKTONE, 0) == 0) return Kind::kConsoleTones;
+  if (linux_console && can_play_tones(STDOUT_FILENO)) return Kind::kConsoleTones;
   return Kind::kBell;
 }
 
@@ -127,7 +105,7 @@ struct TerminalState {
   TerminalState(SCREEN* screen, bool quiet, bool utf8)
       : curses(screen),
         utf8(utf8),
-        linux_console(on_linux_console()),
+        linux_console(is_virtual_console(STDOUT_FILENO)),
         mode(colour_mode()),
         width(COLS < 80 ? 40 : 80),
         shapes(cursor_shapes(linux_console)),
@@ -159,6 +137,9 @@ class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalState& state) : state_(state), ctrl_(bind_keys()) {}
   std::optional<Key> read_key() override;
+  // Keys typed while the program waits for the printer are kept for the next
+  // key wait, but a Ctrl-C among them is a break at once.
+  void look_for_break();
 
  private:
   std::optional<CursesInput> next_input();
@@ -166,7 +147,7 @@ class TerminalKeyboard : public Keyboard {
 
   TerminalState& state_;
   CtrlKeyCodes ctrl_;
-  std::optional<CursesInput> held_;
+  std::deque<CursesInput> held_;  // fetched after an Esc, not part of its key
   bool input_ended_ = false;
 };
 
@@ -228,7 +209,7 @@ std::optional<Key> TerminalKeyboard::read_key() {
       if (const std::optional<Key> key = decode(*input)) return key;
       continue;
     }
-    if (input_ended_) return Key::character(3);
+    if (input_ended_) return kEndOfInput;
     pollfd fd = {STDIN_FILENO, POLLIN, 0};
     const int ready = block.wait(fd);
     if (ready < 0 && errno == EINTR) return std::nullopt;
@@ -236,8 +217,26 @@ std::optional<Key> TerminalKeyboard::read_key() {
   }
 }
 
+void TerminalKeyboard::look_for_break() {
+  const SignalBlock block;
+  if (!state_.taken) return;
+  wint_t value;
+  for (int status; (status = wget_wch(stdscr, &value)) != ERR;) {
+    const CursesInput input{status == KEY_CODE_YES, value};
+    if (!input.key_code && input.value == kBreak) {
+      post_break();
+      return;
+    }
+    held_.push_back(input);
+  }
+}
+
 std::optional<CursesInput> TerminalKeyboard::next_input() {
-  if (held_) return std::exchange(held_, std::nullopt);
+  if (!held_.empty()) {
+    const CursesInput input = held_.front();
+    held_.pop_front();
+    return input;
+  }
   wint_t value;
   const int status = wget_wch(stdscr, &value);
   if (status == ERR) return std::nullopt;
@@ -245,9 +244,9 @@ std::optional<CursesInput> TerminalKeyboard::next_input() {
 }
 
 std::optional<Key> TerminalKeyboard::decode(CursesInput input) {
-  if (input.key_code || input.value != 27) return key_for(input, ctrl_);
+  if (input.key_code || input.value != kEscape) return key_for(input, ctrl_);
   const EscapeKey escape = escape_key([this] { return next_input(); });
-  held_ = escape.held;
+  held_.insert(held_.begin(), escape.held.begin(), escape.held.end());
   return escape.key;
 }
 
@@ -285,15 +284,18 @@ void TerminalDisplay::hand_back() {
     return;
   }
   // The shell goes on below the rows.
-  const char* cup = tigetstr("cup");
-  if (has_capability(cup))
-    write_terminal(tiparm(cup, std::min(renderer_.top() + rows, LINES - 1), 0));
+  write_terminal(cursor_move(std::min(renderer_.top() + rows, LINES - 1), 0));
 }
 
 }  // namespace
 
 struct TerminalConsole::Session {
-  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {}
+  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {
+    set_break_watch([this] { keyboard.look_for_break(); });
+  }
+  ~Session() { set_break_watch(nullptr); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   TerminalState state;
   TerminalKeyboard keyboard;

@@ -8,8 +8,6 @@
 namespace console::web {
 namespace {
 
-constexpr uint8_t kBreak = 3;
-
 // The one code point of `text`, or nullopt when it holds none or several.
 std::optional<char32_t> single_code_point(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -50,30 +48,30 @@ struct NamedKey {
   Key with_ctrl;
 };
 
-constexpr Key ext(ExtendedKey k) {
-  return Key::extended_key(k);
+constexpr Key extended(ExtendedKey key) {
+  return Key::extended_key(key);
 }
-constexpr Key chr(uint8_t c) {
-  return Key::character(c);
+constexpr Key character(uint8_t code) {
+  return Key::character(code);
 }
 
 using enum ExtendedKey;
 constexpr std::array<NamedKey, 15> kNamedKeys = {{
-    {"Enter", chr(13), chr(13)},
-    {"Backspace", chr(8), chr(127)},
-    {"Tab", chr(9), ext(kOther)},
-    {"Escape", chr(27), ext(kOther)},
-    {"ArrowLeft", ext(kLeft), ext(kCtrlLeft)},
-    {"ArrowRight", ext(kRight), ext(kCtrlRight)},
-    {"ArrowUp", ext(kUp), ext(kOther)},
-    {"ArrowDown", ext(kDown), ext(kOther)},
-    {"Home", ext(kHome), ext(kCtrlHome)},
-    {"End", ext(kEnd), ext(kCtrlEnd)},
-    {"Insert", ext(kIns), ext(kOther)},
-    {"Delete", ext(kDel), ext(kOther)},
-    {"PageDown", ext(kOther), ext(kCtrlPgDn)},
-    {"Pause", chr(kBreak), chr(kBreak)},
-    {"Cancel", chr(kBreak), chr(kBreak)},  // Ctrl-Break on most keyboards
+    {"Enter", character(kEnter), character(kEnter)},
+    {"Backspace", character(kBackspace), character(kDelete)},
+    {"Tab", character(kTab), extended(kOther)},
+    {"Escape", character(kEscape), extended(kOther)},
+    {"ArrowLeft", extended(kLeft), extended(kCtrlLeft)},
+    {"ArrowRight", extended(kRight), extended(kCtrlRight)},
+    {"ArrowUp", extended(kUp), extended(kOther)},
+    {"ArrowDown", extended(kDown), extended(kOther)},
+    {"Home", extended(kHome), extended(kCtrlHome)},
+    {"End", extended(kEnd), extended(kCtrlEnd)},
+    {"Insert", extended(kIns), extended(kOther)},
+    {"Delete", extended(kDel), extended(kOther)},
+    {"PageDown", extended(kOther), extended(kCtrlPgDn)},
+    {"Pause", character(kBreak), character(kBreak)},
+    {"Cancel", character(kBreak), character(kBreak)},  // Ctrl-Break on most keyboards
 }};
 
 // Keys that act only together with another, or compose a character later.
@@ -90,14 +88,14 @@ std::optional<Key> page_key(std::string_view key, unsigned modifiers) {
   if (const auto c = single_code_point(key)) return character_key(*c, modifiers);
   for (const NamedKey& named : kNamedKeys) {
     if (key != named.name) continue;
-    if (named.name == "Enter" && (modifiers & kAlt)) return ext(kAltEnter);
+    if (named.name == "Enter" && (modifiers & kAlt)) return extended(kAltEnter);
     // Shift-Tab is refused, as at a terminal; the page keeps it for its focus.
-    if (named.name == "Tab" && (modifiers & kShift)) return ext(kOther);
-    if (modifiers & kAlt) return ext(kOther);
+    if (named.name == "Tab" && (modifiers & kShift)) return extended(kOther);
+    if (modifiers & kAlt) return extended(kOther);
     return (modifiers & kCtrl) ? named.with_ctrl : named.plain;
   }
   // F-keys, PgUp, and every other key that types no character.
-  return ext(kOther);
+  return extended(kOther);
 }
 
 }  // namespace console::web

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <variant>
 
 #include "console/console.h"
@@ -18,15 +19,6 @@
 #include "frame/session.h"
 
 namespace {
-
-// Output that cannot be written ends the program with status 1, as for the
-// standard tools.
-int write_text(const char* text) {
-  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  const frame::Ending failure(frame::EndKind::kWriteFailure, errno);
-  std::fputs(failure.diagnostics().c_str(), stderr);
-  return failure.status();
-}
 
 // A terminal when stdin and stdout are both one that can be driven, else
 // plain mode: keys from stdin, a transcript on stdout.
@@ -40,9 +32,26 @@ std::unique_ptr<console::Console> open_console(bool quiet) {
   return std::make_unique<console::PlainConsole>();
 }
 
-int run(const frame::Options& options) {
-  const std::unique_ptr<console::Printer> printer =
-      options.printer ? console::make_printer(*options.printer) : console::make_default_printer();
+// What start-up takes beyond the memory the program was loaded in: ncurses'
+// description of the terminal, the screen, the buffers and a print job, with
+// room to spare. ncurses does not survive every allocation that fails, so
+// the memory is made sure of before it starts.
+constexpr std::size_t kStartupMemory = std::size_t{1} << 20;
+
+bool memory_for_startup() {
+  void* volatile block = std::malloc(kStartupMemory);
+  std::free(block);
+  return block != nullptr;
+}
+
+// Written without allocating anything.
+int out_of_memory() {
+  std::fputs("rlcalc: out of memory\n", stderr);
+  return frame::end_entry(frame::EndKind::kOutOfMemory).status;
+}
+
+int run_on_devices(const frame::Options& options) {
+  const std::unique_ptr<console::Printer> printer = console::open_printer(options.printer);
   std::unique_ptr<console::Console> console = open_console(options.quiet);
   const frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
@@ -50,12 +59,22 @@ int run(const frame::Options& options) {
   return ending.status();
 }
 
+int run(const frame::Options& options) {
+  if (!memory_for_startup()) return out_of_memory();
+  try {
+    return run_on_devices(options);
+  } catch (const std::bad_alloc&) {
+    return out_of_memory();
+  }
+}
+
 // A closed standard descriptor would go to the next file opened, the
-// printer's for one, and the transcript or the diagnostics with it.
+// printer's for one, and the transcript or the diagnostics with it. It gets
+// /dev/null opened for reading in its place: input ends at once, and a write
+// of output fails (EBADF), as it would have on the closed descriptor.
 void open_closed_standard_descriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF)
-      open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 }
 
 }  // namespace
@@ -66,11 +85,6 @@ int main(int argc, char** argv) {
   // not as the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
   const frame::Command command = frame::parse_options(argc, argv);
-  if (const auto* error = std::get_if<frame::UsageError>(&command)) {
-    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), frame::kUsageText);
-    return frame::end_entry(frame::EndKind::kUsage).status;
-  }
-  if (std::holds_alternative<frame::ShowHelp>(command)) return write_text(frame::kHelpText);
-  if (std::holds_alternative<frame::ShowVersion>(command)) return write_text(frame::kVersionText);
+  if (const std::optional<int> status = frame::answer_without_running(command)) return *status;
   return run(std::get<frame::Options>(command));
 }

@@ -49,5 +49,30 @@ TEST(Rounding, AStickyTailBreaksATieUpward) {
   EXPECT_EQ(round_shift_nearest_even(uint64_t{0b1'10}, 2, true), 2u);
 }
 
+// To a fixed width: a narrower number is shifted up exactly; a wider one is
+// rounded, and rounding up into the next power of two gives its half, one
+// place higher.
+TEST(Rounding, ToAWidthTakesUpTheCarry) {
+  const struct {
+    uint64_t x;
+    int width;
+    bool sticky;
+    uint64_t significand;
+    int shift;
+  } cases[] = {
+      {0b101, 3, false, 0b101 << 21, -21},
+      {0xABCDEF, 24, false, 0xABCDEF, 0},
+      {0xD5E6F6 << 5 | 0b10000, 29, true, 0xD5E6F7, 5},  // a tie broken by the tail below
+      {0x1FFFFFFF, 29, false, 0x800000, 6},              // carried into 2^24
+      {0xFFFFFF80, 32, false, 0x800000, 9},              // a tie at an odd last bit: carried
+      {0xFFFFFF7F, 32, false, 0xFFFFFF, 8},              // just below that tie
+  };
+  for (const auto& c : cases) {
+    const Normalised<uint64_t> r = round_to_width(c.x, c.width, 24, c.sticky);
+    EXPECT_EQ(r.significand, c.significand) << std::hex << c.x;
+    EXPECT_EQ(r.shift, c.shift) << std::hex << c.x;
+  }
+}
+
 }  // namespace
 }  // namespace arith

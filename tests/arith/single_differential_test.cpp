@@ -128,8 +128,8 @@ struct Expectation {
 Expectation expect(Op op, uint32_t a, uint32_t b) {
   const float fa = as_float(a);
   const float fb = as_float(b);
-  if (op == Op::kDiv && b == 0) return {true, rlcalc::kDivisionByZero, 0};
-  if (op == Op::kSqrt && sign_of(a)) return {true, rlcalc::kIllegalFunctionCall, 0};
+  if (op == Op::kDiv && b == 0) return {true, arith::kDivisionByZero, 0};
+  if (op == Op::kSqrt && sign_of(a)) return {true, arith::kIllegalFunctionCall, 0};
   if (far_apart_exception(op, a, b)) {
     const bool b_larger = biased(b) > biased(a);
     return {true, 0, b_larger ? (op == Op::kSub ? b ^ 0x80000000u : b) : a};
@@ -139,7 +139,7 @@ Expectation expect(Op op, uint32_t a, uint32_t b) {
   const double exact = apply<double>(op, fa, fb);
   if (exact != 0 && std::fabs(exact) < kBinary32Smallest) return {};
   const float r = apply<float>(op, fa, fb);
-  if (std::isinf(r) || std::fabs(r) >= 0x1p127f) return {true, rlcalc::kOverflow, 0};
+  if (std::isinf(r) || std::fabs(r) >= 0x1p127f) return {true, arith::kOverflow, 0};
   return {true, 0, r == 0 ? 0 : std::bit_cast<uint32_t>(r)};
 }
 
@@ -156,7 +156,7 @@ void check(Op op, uint32_t a, uint32_t b, Tally& tally) {
   Single got;
   try {
     got = apply(op, Single::from_binary32(a), Single::from_binary32(b));
-  } catch (const rlcalc::RunError& e) {
+  } catch (const arith::RunError& e) {
     error = e.code();
   }
   const bool ok = error == want.error && (error != 0 || got == Single::from_binary32(want.bits));
@@ -248,7 +248,7 @@ TEST_P(SingleDifferential, BelowBinary32RangeMatchesScaledBinary32) {
     int error = 0;
     try {
       got = apply(op, sa, sb);
-    } catch (const rlcalc::RunError& e) {
+    } catch (const arith::RunError& e) {
       error = e.code();
     }
     if ((error != 0 || got != want) && ++tally.mismatches <= 10) {

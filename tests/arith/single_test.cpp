@@ -35,7 +35,7 @@ struct Outcome {
 Outcome run(const std::function<Single()>& f) {
   try {
     return {f(), 0};
-  } catch (const rlcalc::RunError& e) {
+  } catch (const arith::RunError& e) {
     return {std::nullopt, e.code()};
   }
 }
@@ -71,20 +71,20 @@ TEST(SingleArithmetic, EdgeCases) {
       {"1024 - 2^-15: tie to even", Op::kSub, scaled(1024), scaled(1, -15), scaled(1024), 0},
       {"far - 1024: the larger is b, negated", Op::kSub, far, scaled(1024), scaled(-1024), 0},
       {"-far + 1024: far-apart, larger second", Op::kAdd, -far, scaled(1024), scaled(1024), 0},
-      {"largest + largest", Op::kAdd, kLargest, kLargest, std::nullopt, rlcalc::kOverflow},
-      {"-largest - largest", Op::kSub, -kLargest, kLargest, std::nullopt, rlcalc::kOverflow},
-      {"largest x 2", Op::kMul, kLargest, scaled(2), std::nullopt, rlcalc::kOverflow},
-      {"largest / 0.5", Op::kDiv, kLargest, scaled(1, -1), std::nullopt, rlcalc::kOverflow},
+      {"largest + largest", Op::kAdd, kLargest, kLargest, std::nullopt, arith::kOverflow},
+      {"-largest - largest", Op::kSub, -kLargest, kLargest, std::nullopt, arith::kOverflow},
+      {"largest x 2", Op::kMul, kLargest, scaled(2), std::nullopt, arith::kOverflow},
+      {"largest / 0.5", Op::kDiv, kLargest, scaled(1, -1), std::nullopt, arith::kOverflow},
       {"largest + 2^102: tie to 2^127", Op::kAdd, kLargest, scaled(1, 102), std::nullopt,
-       rlcalc::kOverflow},
+       arith::kOverflow},
       {"largest + 2^101", Op::kAdd, kLargest, scaled(1, 101), kLargest, 0},
       {"2^-128 x 0.5", Op::kMul, kSmallest, scaled(1, -1), Single(), 0},
       {"2^-128 / 2", Op::kDiv, kSmallest, scaled(2), Single(), 0},
       {"2^-128 x (1 - 2^-24): below before rounding", Op::kMul, kSmallest, scaled(0xFFFFFF, -24),
        Single(), 0},
       {"2^-128 x 1.5", Op::kMul, kSmallest, scaled(3, -1), scaled(3, -129), 0},
-      {"1 / 0", Op::kDiv, one, Single(), std::nullopt, rlcalc::kDivisionByZero},
-      {"0 / 0", Op::kDiv, Single(), Single(), std::nullopt, rlcalc::kDivisionByZero},
+      {"1 / 0", Op::kDiv, one, Single(), std::nullopt, arith::kDivisionByZero},
+      {"0 / 0", Op::kDiv, Single(), Single(), std::nullopt, arith::kDivisionByZero},
       {"0 / 5", Op::kDiv, Single(), scaled(5), Single(), 0},
       {"x - x", Op::kSub, num(9.6f), num(9.6f), Single(), 0},
       {"x + -x", Op::kAdd, num(-0.3f), num(0.3f), Single(), 0},
@@ -126,7 +126,7 @@ TEST(SingleArithmetic, FloorSqrtAndSquare) {
       {"floor -(2^23 - 0.5)", arith::floor, scaled(-0xFFFFFF, -1), scaled(-0x800000), 0},
       {"floor 2^-128", arith::floor, kSmallest, Single(), 0},
       {"floor 0", arith::floor, Single(), Single(), 0},
-      {"sqrt -4", arith::sqrt, scaled(-4), std::nullopt, rlcalc::kIllegalFunctionCall},
+      {"sqrt -4", arith::sqrt, scaled(-4), std::nullopt, arith::kIllegalFunctionCall},
       {"sqrt 2", arith::sqrt, scaled(2), scaled(11863283, -23), 0},
       {"sqrt 4", arith::sqrt, scaled(4), scaled(2), 0},
       {"sqrt largest", arith::sqrt, kLargest, scaled(11863283, 40), 0},
@@ -134,7 +134,7 @@ TEST(SingleArithmetic, FloorSqrtAndSquare) {
       {"sqrt (x - x)", arith::sqrt, num(7.2f) - num(7.2f), Single(), 0},
       {"(-3)^2", square, scaled(-3), scaled(9), 0},
       {"0^2", square, Single(), Single(), 0},
-      {"1E20^2", square, num(1e20f), std::nullopt, rlcalc::kOverflow},
+      {"1E20^2", square, num(1e20f), std::nullopt, arith::kOverflow},
       {"1E-20^2: below 2^-128", square, num(1e-20f), Single(), 0},
   };
   for (const UnaryCase& c : cases) {
@@ -161,11 +161,11 @@ TEST(SingleArithmetic, PowerBySquaringFromTheLowestBit) {
   EXPECT_EQ(arith::pow(scaled(-5), 0), scaled(1));
   EXPECT_EQ(arith::pow(Single(), 3), Single());
   expect_outcome(run([] { return arith::pow(Single(), -2); }), std::nullopt,
-                 rlcalc::kDivisionByZero);
-  expect_outcome(run([] { return arith::pow(scaled(2), 127); }), std::nullopt, rlcalc::kOverflow);
+                 arith::kDivisionByZero);
+  expect_outcome(run([] { return arith::pow(scaled(2), 127); }), std::nullopt, arith::kOverflow);
   EXPECT_EQ(arith::pow(scaled(2), -126), scaled(1, -126));
   // The power is formed before the one division, so 2^-127 overflows on the way.
-  expect_outcome(run([] { return arith::pow(scaled(2), -127); }), std::nullopt, rlcalc::kOverflow);
+  expect_outcome(run([] { return arith::pow(scaled(2), -127); }), std::nullopt, arith::kOverflow);
 }
 
 TEST(SingleArithmetic, ComparisonIsNumericalOrder) {
@@ -213,9 +213,9 @@ TEST(SingleFromScaled, RoundsOnceToNearestEven) {
       {"below smallest, would round up to it", false, (1u << 25) - 1, -153, false, Single(), 0},
       {"far below", false, 1, -100000, false, Single(), 0},
       {"largest", false, 0xFFFFFF, 103, false, kLargest, 0},
-      {"rounds up to 2^127", false, (1u << 25) - 1, 102, false, std::nullopt, rlcalc::kOverflow},
-      {"2^127", true, 1, 127, false, std::nullopt, rlcalc::kOverflow},
-      {"far above", false, 1, 100000, false, std::nullopt, rlcalc::kOverflow},
+      {"rounds up to 2^127", false, (1u << 25) - 1, 102, false, std::nullopt, arith::kOverflow},
+      {"2^127", true, 1, 127, false, std::nullopt, arith::kOverflow},
+      {"far above", false, 1, 100000, false, std::nullopt, arith::kOverflow},
   };
   for (const ScaledCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -97,7 +97,7 @@ TEST_P(SingleTestFloat, EveryLineMatches) {
     int error = 0;
     try {
       got = apply(vf.op, Single::from_binary32(a), Single::from_binary32(b));
-    } catch (const rlcalc::RunError& e) {
+    } catch (const arith::RunError& e) {
       error = e.code();
     }
     if (!got || *got != Single::from_binary32(r)) {

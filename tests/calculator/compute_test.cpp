@@ -192,7 +192,7 @@ TEST_P(ComputeFurtherCase, Results) {
   int error = 0;
   try {
     calculator::compute_circuit(s);
-  } catch (const rlcalc::RunError& e) {
+  } catch (const arith::RunError& e) {
     error = e.code();
   }
   EXPECT_EQ(error, c.error);
@@ -216,9 +216,9 @@ TEST_P(ComputeFurtherCase, Results) {
   }
 }
 
-constexpr int kIllegal = rlcalc::kIllegalFunctionCall;
-constexpr int kOverflow = rlcalc::kOverflow;
-constexpr int kByZero = rlcalc::kDivisionByZero;
+constexpr int kIllegal = arith::kIllegalFunctionCall;
+constexpr int kOverflow = arith::kOverflow;
+constexpr int kByZero = arith::kDivisionByZero;
 
 INSTANTIATE_TEST_SUITE_P(
     Circuit, ComputeFurtherCase,

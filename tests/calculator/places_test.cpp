@@ -42,6 +42,14 @@ TEST(ErrorPlaces, LieInProgramOrder) {
   EXPECT_EQ(place_offset(Place::kFarewell), 0x0031 + 0x1C * 54);
 }
 
+// The addresses the program has reported so far: every place 0x1C after the
+// one before, from 0x0031. A place added between two of them takes an offset
+// of its own, and this test then passes over it.
+TEST(ErrorPlaces, KeepTheirAddresses) {
+  for (int i = 0; i <= static_cast<int>(Place::kFarewell); ++i)
+    EXPECT_EQ(place_offset(static_cast<Place>(i)), 0x0031 + 0x1C * i) << "place " << i;
+}
+
 struct ComputeCase {
   const char* name;
   float voltage, current, frequency, power_factor;
@@ -51,16 +59,16 @@ struct ComputeCase {
 };
 
 TEST(ErrorPlaces, EachFailingCallOfTheComputationHasItsPlace) {
-  constexpr int kOverflow = rlcalc::kOverflow;
+  constexpr int kOverflow = arith::kOverflow;
   const ComputeCase cases[] = {
       {"voltage x 100", 1e37f, 10, 60, 0.8f, Place::kImpedance, 0, kOverflow},
-      {"/ current", 120, 0, 60, 0.8f, Place::kImpedance, 1, rlcalc::kDivisionByZero},
+      {"/ current", 120, 0, 60, 0.8f, Place::kImpedance, 1, arith::kDivisionByZero},
       {"impedance x power factor", 1e36f, 1, 60, 1000, Place::kResistance, 0, kOverflow},
       {"resistance x 100", 1e36f, 1, 60, 10, Place::kResistance, 1, kOverflow},
       {"impedance squared", 1e20f, 1, 60, 0.8f, Place::kDifferenceOfSquares, 0, kOverflow},
       {"resistance squared", 1e10f, 1, 60, 1e10f, Place::kDifferenceOfSquares, 1, kOverflow},
-      {"square root", 120, 10, 60, -2, Place::kReactance, 0, rlcalc::kIllegalFunctionCall},
-      {"/ frequency", 120, 10, 0, 0.8f, Place::kInductanceHenrys, 1, rlcalc::kDivisionByZero},
+      {"square root", 120, 10, 60, -2, Place::kReactance, 0, arith::kIllegalFunctionCall},
+      {"/ frequency", 120, 10, 0, 0.8f, Place::kInductanceHenrys, 1, arith::kDivisionByZero},
       {"henrys x 100000", 1000, 1, 1e-32f, 0, Place::kInductanceMillihenrys, 0, kOverflow},
       {"current squared", 1e20f, 1e20f, 60, 0.8f, Place::kPowerWatts, 0, kOverflow},
       {"current squared x resistance", 1e20f, 1e19f, 60, 1, Place::kPowerWatts, 1, kOverflow},

@@ -19,7 +19,7 @@ using E = ExtendedKey;
 
 std::vector<Key> typed(std::string_view text) {
   std::vector<Key> keys;
-  for (char ch : text) keys.push_back(c(static_cast<uint8_t>(ch)));
+  for (char ch : text) keys.push_back(character(static_cast<uint8_t>(ch)));
   return keys;
 }
 
@@ -72,7 +72,7 @@ struct KeyCase {
   Key key;
   std::string line;
   int index;
-  bool insert;
+  bool insert_mode;
   std::string screen;  // columns 11 to 20 of row 5
   std::vector<Sound> sounds;
 };
@@ -83,65 +83,79 @@ void PrintTo(const KeyCase& k, std::ostream* os) {
 
 const std::vector<Sound> kSilent;
 const std::vector<Sound> kRefused{Sound::kRefusal};
-const Key kLeft = x(E::kLeft);
-const Key kIns = x(E::kIns);
+const Key kLeft = extended(E::kLeft);
+const Key kIns = extended(E::kIns);
 
 const KeyCase kKeyCases[] = {
-    {"Overwrite", typed("abcd") + repeated(kLeft, 2), c('x'), "abxd", 3, false, "abxd", kSilent},
-    {"InsertInside", typed("abcd") + repeated(kLeft, 2) + std::vector{kIns}, c('x'), "abxcd", 3,
-     true, "abxcd", kSilent},
-    {"InsertAtEndAppends", {kIns, c('a')}, c('b'), "ab", 2, true, "ab", kSilent},
+    {"Overwrite", typed("abcd") + repeated(kLeft, 2), character('x'), "abxd", 3, false, "abxd",
+     kSilent},
+    {"InsertInside", typed("abcd") + repeated(kLeft, 2) + std::vector{kIns}, character('x'),
+     "abxcd", 3, true, "abxcd", kSilent},
+    {"InsertAtEndAppends", {kIns, character('a')}, character('b'), "ab", 2, true, "ab", kSilent},
     {"InsTurnsInsertOn", typed("ab"), kIns, "ab", 2, true, "ab", kSilent},
     {"InsTurnsInsertOff", {kIns}, kIns, "", 0, false, "", kSilent},
-    {"CtrlRTogglesLikeIns", {}, c(18), "", 0, true, "", kSilent},
+    {"CtrlRTogglesLikeIns", {}, character(18), "", 0, true, "", kSilent},
     {"Left", typed("abcd"), kLeft, "abcd", 3, false, "abcd", kSilent},
     {"LeftAtStartIsSilent", typed("a") + std::vector{kLeft}, kLeft, "a", 0, false, "a", kSilent},
     {"LeftTurnsInsertOff", typed("ab") + std::vector{kIns}, kLeft, "ab", 1, false, "ab", kSilent},
-    {"CtrlRightBracketIsLeft", typed("ab"), c(29), "ab", 1, false, "ab", kSilent},
-    {"Right", typed("abcd") + repeated(kLeft, 2), x(E::kRight), "abcd", 3, false, "abcd", kSilent},
-    {"RightAtEndIsSilentAndEndsInsert", typed("ab") + std::vector{kIns}, x(E::kRight), "ab", 2,
-     false, "ab", kSilent},
-    {"CtrlBackslashIsRight", typed("ab") + std::vector{kLeft}, c(28), "ab", 2, false, "ab",
+    {"CtrlRightBracketIsLeft", typed("ab"), character(29), "ab", 1, false, "ab", kSilent},
+    {"Right", typed("abcd") + repeated(kLeft, 2), extended(E::kRight), "abcd", 3, false, "abcd",
      kSilent},
-    {"Backspace", typed("abcd") + repeated(kLeft, 2), c(8), "acd", 1, false, "acd", kSilent},
-    {"BackspaceAtEnd", typed("abcd"), c(8), "abc", 3, false, "abc", kSilent},
-    {"BackspaceAtStartIsSilent", typed("ab") + repeated(kLeft, 2), c(8), "ab", 0, false, "ab",
+    {"RightAtEndIsSilentAndEndsInsert", typed("ab") + std::vector{kIns}, extended(E::kRight), "ab",
+     2, false, "ab", kSilent},
+    {"CtrlBackslashIsRight", typed("ab") + std::vector{kLeft}, character(28), "ab", 2, false, "ab",
      kSilent},
-    {"BackspaceKeepsInsert", typed("ab") + std::vector{kIns}, c(8), "a", 1, true, "a", kSilent},
-    {"Del", typed("abcd") + repeated(kLeft, 2), x(E::kDel), "abd", 2, false, "abd", kSilent},
-    {"DelAtEndIsSilent", typed("ab"), x(E::kDel), "ab", 2, false, "ab", kSilent},
-    {"DelKeepsInsert", typed("ab") + std::vector{kLeft, kIns}, c(127), "a", 1, true, "a", kSilent},
-    {"Esc", typed("abcd") + std::vector{kLeft, kIns}, c(27), "", 0, false, "", kSilent},
-    {"CtrlE", typed("abcd") + repeated(kLeft, 2) + std::vector{kIns}, c(5), "ab", 2, false, "ab",
+    {"Backspace", typed("abcd") + repeated(kLeft, 2), character(8), "acd", 1, false, "acd",
      kSilent},
-    {"CtrlEnd", typed("abcd") + repeated(kLeft, 3), x(E::kCtrlEnd), "a", 1, false, "a", kSilent},
-    {"End", typed("abcd") + repeated(kLeft, 3) + std::vector{kIns}, x(E::kEnd), "abcd", 4, false,
-     "abcd", kSilent},
-    {"CtrlN", typed("abcd") + repeated(kLeft, 3), c(14), "abcd", 4, false, "abcd", kSilent},
-    {"HomeIsRefused", typed("abcd") + std::vector{kIns}, x(E::kHome), "abcd", 4, true, "abcd",
-     kRefused},
-    {"CtrlKIsRefused", typed("ab"), c(11), "ab", 2, false, "ab", kRefused},
-    {"CtrlHomeIsRefused", typed("ab"), x(E::kCtrlHome), "ab", 2, false, "ab", kRefused},
-    {"CtrlLIsRefusedAndKeepsTheScreen", typed("ab"), c(12), "ab", 2, false, "ab", kRefused},
-    {"UpIsRefused", typed("ab"), x(E::kUp), "ab", 2, false, "ab", kRefused},
-    {"DownIsRefused", typed("ab"), x(E::kDown), "ab", 2, false, "ab", kRefused},
-    {"Ctrl6IsRefused", typed("ab"), c(30), "ab", 2, false, "ab", kRefused},
-    {"CtrlMinusIsRefused", typed("ab"), c(31), "ab", 2, false, "ab", kRefused},
-    {"CtrlLeftIsRefused", typed("ab"), x(E::kCtrlLeft), "ab", 2, false, "ab", kRefused},
-    {"CtrlBIsRefused", typed("ab"), c(2), "ab", 2, false, "ab", kRefused},
-    {"CtrlRightIsRefused", typed("ab"), x(E::kCtrlRight), "ab", 2, false, "ab", kRefused},
-    {"CtrlFIsRefused", typed("ab"), c(6), "ab", 2, false, "ab", kRefused},
-    {"AltEnterIsRefused", typed("ab"), x(E::kAltEnter), "ab", 2, false, "ab", kRefused},
-    {"CtrlJIsRefused", typed("ab"), c(10), "ab", 2, false, "ab", kRefused},
-    {"OtherExtendedKeysAreRefused", typed("ab") + std::vector{kIns}, x(E::kOther), "ab", 2, true,
-     "ab", kRefused},
-    {"CtrlPgDnEntersCode1", typed("ab"), x(E::kCtrlPgDn), "ab\x01", 3, false, "ab\x01", kSilent},
-    {"ControlCodesAreEntered", typed("ab"), c(26), "ab\x1a", 3, false, "ab\x1a", kSilent},
-    {"HighCodesAreEntered", typed("ab"), c(130), "ab\x82", 3, false, "ab\x82", kSilent},
-    {"BellIsStoredDrawnAndRings", typed("ab"), c(7), "ab\x07", 3, false, "ab\x07", {Sound::kBell}},
+    {"BackspaceAtEnd", typed("abcd"), character(8), "abc", 3, false, "abc", kSilent},
+    {"BackspaceAtStartIsSilent", typed("ab") + repeated(kLeft, 2), character(8), "ab", 0, false,
+     "ab", kSilent},
+    {"BackspaceKeepsInsert", typed("ab") + std::vector{kIns}, character(8), "a", 1, true, "a",
+     kSilent},
+    {"Del", typed("abcd") + repeated(kLeft, 2), extended(E::kDel), "abd", 2, false, "abd", kSilent},
+    {"DelAtEndIsSilent", typed("ab"), extended(E::kDel), "ab", 2, false, "ab", kSilent},
+    {"DelKeepsInsert", typed("ab") + std::vector{kLeft, kIns}, character(127), "a", 1, true, "a",
+     kSilent},
+    {"Esc", typed("abcd") + std::vector{kLeft, kIns}, character(27), "", 0, false, "", kSilent},
+    {"CtrlE", typed("abcd") + repeated(kLeft, 2) + std::vector{kIns}, character(5), "ab", 2, false,
+     "ab", kSilent},
+    {"CtrlEnd", typed("abcd") + repeated(kLeft, 3), extended(E::kCtrlEnd), "a", 1, false, "a",
+     kSilent},
+    {"End", typed("abcd") + repeated(kLeft, 3) + std::vector{kIns}, extended(E::kEnd), "abcd", 4,
+     false, "abcd", kSilent},
+    {"CtrlN", typed("abcd") + repeated(kLeft, 3), character(14), "abcd", 4, false, "abcd", kSilent},
+    {"HomeIsRefused", typed("abcd") + std::vector{kIns}, extended(E::kHome), "abcd", 4, true,
+     "abcd", kRefused},
+    {"CtrlKIsRefused", typed("ab"), character(11), "ab", 2, false, "ab", kRefused},
+    {"CtrlHomeIsRefused", typed("ab"), extended(E::kCtrlHome), "ab", 2, false, "ab", kRefused},
+    {"CtrlLIsRefusedAndKeepsTheScreen", typed("ab"), character(12), "ab", 2, false, "ab", kRefused},
+    {"UpIsRefused", typed("ab"), extended(E::kUp), "ab", 2, false, "ab", kRefused},
+    {"DownIsRefused", typed("ab"), extended(E::kDown), "ab", 2, false, "ab", kRefused},
+    {"Ctrl6IsRefused", typed("ab"), character(30), "ab", 2, false, "ab", kRefused},
+    {"CtrlMinusIsRefused", typed("ab"), character(31), "ab", 2, false, "ab", kRefused},
+    {"CtrlLeftIsRefused", typed("ab"), extended(E::kCtrlLeft), "ab", 2, false, "ab", kRefused},
+    {"CtrlBIsRefused", typed("ab"), character(2), "ab", 2, false, "ab", kRefused},
+    {"CtrlRightIsRefused", typed("ab"), extended(E::kCtrlRight), "ab", 2, false, "ab", kRefused},
+    {"CtrlFIsRefused", typed("ab"), character(6), "ab", 2, false, "ab", kRefused},
+    {"AltEnterIsRefused", typed("ab"), extended(E::kAltEnter), "ab", 2, false, "ab", kRefused},
+    {"CtrlJIsRefused", typed("ab"), character(10), "ab", 2, false, "ab", kRefused},
+    {"OtherExtendedKeysAreRefused", typed("ab") + std::vector{kIns}, extended(E::kOther), "ab", 2,
+     true, "ab", kRefused},
+    {"CtrlPgDnEntersCode1", typed("ab"), extended(E::kCtrlPgDn), "ab\x01", 3, false, "ab\x01",
+     kSilent},
+    {"ControlCodesAreEntered", typed("ab"), character(26), "ab\x1a", 3, false, "ab\x1a", kSilent},
+    {"HighCodesAreEntered", typed("ab"), character(130), "ab\x82", 3, false, "ab\x82", kSilent},
+    {"BellIsStoredDrawnAndRings",
+     typed("ab"),
+     character(7),
+     "ab\x07",
+     3,
+     false,
+     "ab\x07",
+     {Sound::kBell}},
     {"BellInsertedInside",
      typed("ab") + std::vector{kLeft, kIns},
-     c(7),
+     character(7),
      "a\x07"
      "b",
      2,
@@ -150,11 +164,11 @@ const KeyCase kKeyCases[] = {
      "b",
      {Sound::kBell}},
     // From column 13, 8 - 13 mod 8 = 3 spaces reach column 16.
-    {"Tab", typed("ab"), c(9), "ab   ", 5, false, "ab   ", kSilent},
-    {"TabOverwrites", typed("abcdefgh") + repeated(kLeft, 8), c(9), "     fgh", 5, false,
+    {"Tab", typed("ab"), character(9), "ab   ", 5, false, "ab   ", kSilent},
+    {"TabOverwrites", typed("abcdefgh") + repeated(kLeft, 8), character(9), "     fgh", 5, false,
      "     fgh", kSilent},
-    {"TabInserts", typed("abc") + repeated(kLeft, 3) + std::vector{kIns}, c(9), "     abc", 5, true,
-     "     abc", kSilent},
+    {"TabInserts", typed("abc") + repeated(kLeft, 3) + std::vector{kIns}, character(9), "     abc",
+     5, true, "     abc", kSilent},
 };
 
 class EditorKeyTest : public LineEditorTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -170,7 +184,7 @@ TEST_P(EditorKeyTest, ActsOnLineScreenCursorAndSpeaker) {
   EXPECT_EQ(editor_.line(), k.line);
   EXPECT_EQ(s.line[static_cast<std::size_t>(s.length)], 0);
   EXPECT_EQ(s.index, k.index);
-  EXPECT_EQ(s.insert, k.insert);
+  EXPECT_EQ(s.insert_mode, k.insert_mode);
   EXPECT_EQ(s.start, start);
   EXPECT_EQ(s.end, (Position{5, 11 + s.length}));
   EXPECT_EQ(screen_.cursor(), (Position{5, 11 + k.index}));
@@ -186,24 +200,24 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorKeyTest, ::testing::ValuesIn(kKeyCases),
 TEST_F(LineEditorTest, EnterAcceptsTheWholeLineWhereverTheCursorIsAndEndsInsert) {
   begin_at({5, 11});
   take_all(typed("abc") + std::vector{kLeft, kLeft, kIns});
-  EXPECT_TRUE(editor_.take(c(13)));
+  EXPECT_TRUE(editor_.take(character(13)));
   EXPECT_EQ(editor_.line(), "abc");
-  EXPECT_FALSE(editor_.state().insert);
+  EXPECT_FALSE(editor_.state().insert_mode);
   EXPECT_EQ(screen_.cursor(), (Position{5, 12}));
 }
 
 TEST_F(LineEditorTest, TheLineHoldsAtMost255Characters) {
   begin_at({1, 1});
-  take_all(repeated(c('a'), 254));
+  take_all(repeated(character('a'), 254));
   EXPECT_TRUE(speaker_.sounds().empty());
-  editor_.take(c('b'));
+  editor_.take(character('b'));
   EXPECT_TRUE(speaker_.sounds().empty());
-  editor_.take(c('c'));
+  editor_.take(character('c'));
   EXPECT_EQ(speaker_.sounds(), kRefused);
   EXPECT_EQ(editor_.line(), std::string(254, 'a') + "b");
   EXPECT_EQ(cells(screen_, {4, 15}, 2), "b ");
   // Overwriting inside a full line still works; inserting does not.
-  take_all({kLeft, c('z'), kLeft, kIns, c('y')});
+  take_all({kLeft, character('z'), kLeft, kIns, character('y')});
   EXPECT_EQ(editor_.line(), std::string(254, 'a') + "z");
   EXPECT_EQ(speaker_.sounds(), (std::vector{Sound::kRefusal, Sound::kRefusal}));
 }
@@ -225,9 +239,9 @@ TEST_F(LineEditorTest, TabEntersSpacesToTheNextMultipleOfEightUnlessTheLineWould
     SCOPED_TRACE(testing::Message() << "column " << t.start_column << ", " << t.length_before);
     screen_.clear();
     begin_at({1, t.start_column});
-    take_all(repeated(c('a'), t.length_before));
+    take_all(repeated(character('a'), t.length_before));
     const std::size_t sounds = speaker_.sounds().size();
-    editor_.take(c(9));
+    editor_.take(character(9));
     EXPECT_EQ(editor_.line(), std::string(t.length_before, 'a') + std::string(t.spaces, ' '));
     EXPECT_EQ(sounds_since(sounds), t.accepted ? kSilent : kRefused);
   }
@@ -241,14 +255,14 @@ TEST_F(LineEditorTest, ALineWrapsOntoTheNextRowAndMovesBackAcrossIt) {
   EXPECT_EQ(editor_.state().end, (Position{6, 5}));
   take_all(repeated(kLeft, 5));
   EXPECT_EQ(screen_.cursor(), (Position{5, 80}));
-  editor_.take(c(127));
+  editor_.take(character(127));
   EXPECT_EQ(cells(screen_, {5, 75}, 10), "012346789 ");
   EXPECT_EQ(editor_.state().end, (Position{6, 4}));
-  take_all({kIns, c('x'), c('y')});
+  take_all({kIns, character('x'), character('y')});
   EXPECT_EQ(cells(screen_, {5, 75}, 11), "01234xy6789");
   EXPECT_EQ(screen_.cursor(), (Position{6, 2}));
   EXPECT_EQ(editor_.state().end, (Position{6, 6}));
-  editor_.take(c(27));
+  editor_.take(character(27));
   EXPECT_EQ(cells(screen_, {5, 75}, 11), std::string(11, ' '));
   EXPECT_EQ(screen_.cursor(), (Position{5, 75}));
 }
@@ -265,14 +279,14 @@ TEST_F(LineEditorTest, TypingPastRow24ScrollsAndTheStartMovesUpWithTheText) {
   EXPECT_EQ(screen_.cursor(), (Position{24, 5}));
   take_all(repeated(kLeft, 6));
   EXPECT_EQ(screen_.cursor(), (Position{23, 79}));
-  editor_.take(c(27));
+  editor_.take(character(27));
   EXPECT_EQ(cells(screen_, {23, 75}, 10), std::string(10, ' '));
   EXPECT_EQ(screen_.cursor(), (Position{23, 75}));
 }
 
 TEST_F(LineEditorTest, AnInsertThatPushesTheLinePastRow24ScrollsAndKeepsTheCursorOnItsCharacter) {
   begin_at({24, 71});
-  take_all(typed("012345678") + std::vector{kLeft, kIns, c('x')});
+  take_all(typed("012345678") + std::vector{kLeft, kIns, character('x')});
   EXPECT_EQ(screen_.scroll_count(), 1u);
   EXPECT_EQ(editor_.state().start, (Position{23, 71}));
   EXPECT_EQ(editor_.state().end, (Position{24, 1}));
@@ -286,16 +300,16 @@ TEST_F(LineEditorTest, ALineEndingAtTheRightEdgeLeavesTheCursorOnTheNextRow) {
   take_all(typed("0123456789"));
   EXPECT_EQ(screen_.cursor(), (Position{11, 1}));
   EXPECT_EQ(editor_.state().end, (Position{11, 1}));
-  take_all({kLeft, x(E::kEnd)});
+  take_all({kLeft, extended(E::kEnd)});
   EXPECT_EQ(screen_.cursor(), (Position{11, 1}));
 }
 
 TEST_F(LineEditorTest, DrawsInTheCurrentAttribute) {
   screen_.set_colours(15, 1, 4);
   begin_at({3, 1});
-  take_all(typed("ab") + std::vector{c(27)});
+  take_all(typed("ab") + std::vector{character(27)});
   EXPECT_EQ(screen_.cell(3, 1), (Cell{' ', 0x1F}));
-  editor_.take(c('q'));
+  editor_.take(character('q'));
   EXPECT_EQ(screen_.cell(3, 1), (Cell{'q', 0x1F}));
 }
 
@@ -305,7 +319,7 @@ class ShapeKeyboard : public Keyboard {
   ShapeKeyboard(const Screen& screen, std::vector<Key> keys) : screen_(screen), keys_(keys) {}
   std::optional<Key> read_key() override {
     shapes.push_back(screen_.cursor_shape());
-    if (keys_.empty()) return Key::character(3);
+    if (keys_.empty()) return kEndOfInput;
     const Key key = keys_.front();
     keys_.erase(keys_.begin());
     return key;
@@ -318,7 +332,8 @@ class ShapeKeyboard : public Keyboard {
 };
 
 TEST_F(LineEditorTest, ShowsTheCursorOnlyWhileWaitingAndEveryLineBeginsInOverwrite) {
-  ShapeKeyboard keyboard(screen_, {c('a'), kIns, c('b'), c(13), c('c'), c(13)});
+  ShapeKeyboard keyboard(screen_, {character('a'), kIns, character('b'), character(13),
+                                   character('c'), character(13)});
   LineEditor editor(screen_, keyboard, display_, speaker_);
   EXPECT_EQ(editor.read_line(), "ab");
   EXPECT_EQ(screen_.cursor_shape(), CursorShape::kHidden);
@@ -335,7 +350,7 @@ class RefreshKeyboard : public Keyboard {
       : display_(display), keys_(keys) {}
   std::optional<Key> read_key() override {
     refreshes.push_back(display_.refreshes());
-    if (keys_.empty()) return Key::character(3);
+    if (keys_.empty()) return kEndOfInput;
     const std::optional<Key> key = keys_.front();
     keys_.erase(keys_.begin());
     return key;
@@ -348,7 +363,7 @@ class RefreshKeyboard : public Keyboard {
 };
 
 TEST_F(LineEditorTest, RefreshesTheDisplayBeforeEveryWaitAlsoAfterOneCutShort) {
-  RefreshKeyboard keyboard(display_, {c('a'), std::nullopt, c('b'), c(13)});
+  RefreshKeyboard keyboard(display_, {character('a'), std::nullopt, character('b'), character(13)});
   LineEditor editor(screen_, keyboard, display_, speaker_);
   EXPECT_EQ(editor.read_line(), "ab");
   EXPECT_EQ(keyboard.refreshes, (std::vector{1, 2, 3, 4}));

@@ -198,7 +198,7 @@ TEST_F(LineInputTest, EnterOnTheFirstRowOfATwoRowAnswerEndsTheLineBelowIt) {
   keyboard_.add_bytes(answer + std::string(60, '\x1d') + "\r");
   EXPECT_EQ(input_.ask_string("ENTER AC RMS VOLTAGE"), answer);
   EXPECT_EQ(screen_.cursor(), (Position{2, 1}));
-  output_.print("NEXT", Sep::kEnd);
+  output_.print("NEXT", AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen_, 2), "NEXT" + std::string(8, 'a'));
 }
 

@@ -26,7 +26,7 @@ class OutputTest : public ::testing::Test {
 TEST_F(OutputTest, TabToEighteenThenATextThatEndsTheLine) {
   const std::string text(47, 'R');
   out_.tab(num(18));
-  out_.print(text, Sep::kEnd);
+  out_.print(text, AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen_, 1), std::string(17, ' ') + text);
   EXPECT_EQ(screen_.cell(1, 18).code, 'R');
   EXPECT_EQ(screen_.cell(1, 64).code, 'R');
@@ -67,10 +67,10 @@ TEST_F(OutputTest, TabMovesToItsColumnOrEndsTheLineFirst) {
 TEST_F(OutputTest, TabOutOfRangeOverflowsBeforeSendingAnything) {
   for (float n : {32767.5f, -32768.5f, 1e6f, -1e9f}) {
     screen_.move_cursor({3, 40});
-    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), rlcalc::kOverflow) << n;
+    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), arith::kOverflow) << n;
     EXPECT_EQ(screen_.cursor(), (Position{3, 40}));
     out_.select_printer();
-    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), rlcalc::kOverflow) << n;
+    EXPECT_EQ(error_of([&] { out_.tab(num(n)); }), arith::kOverflow) << n;
     out_.select_screen();
   }
   EXPECT_EQ(printer_.bytes(), "");
@@ -79,10 +79,10 @@ TEST_F(OutputTest, TabOutOfRangeOverflowsBeforeSendingAnything) {
 TEST_F(OutputTest, ANumberItemIsItsTextAndOneBlank) {
   out_.print("IS ");
   out_.print(num(9.6f));
-  out_.print("|", Sep::kEnd);
+  out_.print("|", AfterPrint::kLineEnd);
   out_.print("IS ");
-  out_.print(num(-9.6f), Sep::kEnd);
-  out_.print(num(0), Sep::kEnd);
+  out_.print(num(-9.6f), AfterPrint::kLineEnd);
+  out_.print(num(0), AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen_, 1), "IS  9.6 |");
   EXPECT_EQ(row_text(screen_, 2), "IS -9.6");
   EXPECT_EQ(screen_.cell(2, 8).code, ' ');
@@ -130,23 +130,23 @@ TEST_F(OutputTest, ANumberThatDoesNotFitMovesToTheNextRow) {
 }
 
 TEST_F(OutputTest, ALongTextAtTheStartOfALineWrapsWithoutALineEndBefore) {
-  out_.print(std::string(100, 'L'), Sep::kEnd);
+  out_.print(std::string(100, 'L'), AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen_, 1), std::string(80, 'L'));
   EXPECT_EQ(row_text(screen_, 2), std::string(20, 'L'));
   EXPECT_EQ(screen_.cursor(), (Position{3, 1}));
 }
 
 TEST_F(OutputTest, AFullLineFollowedByALineEndLeavesAnEmptyRow) {
-  out_.print(std::string(80, 'F'), Sep::kEnd);
-  out_.print("NEXT", Sep::kEnd);
+  out_.print(std::string(80, 'F'), AfterPrint::kLineEnd);
+  out_.print("NEXT", AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen_, 2), "");
   EXPECT_EQ(row_text(screen_, 3), "NEXT");
 }
 
 TEST_F(OutputTest, AnEmptyItemThatEndsTheLineMakesABlankLine) {
-  out_.print("A", Sep::kEnd);
-  out_.print("", Sep::kEnd);
-  out_.print("B", Sep::kEnd);
+  out_.print("A", AfterPrint::kLineEnd);
+  out_.print("", AfterPrint::kLineEnd);
+  out_.print("B", AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen_, 2), "");
   EXPECT_EQ(row_text(screen_, 3), "B");
 }
@@ -154,7 +154,7 @@ TEST_F(OutputTest, AnEmptyItemThatEndsTheLineMakesABlankLine) {
 TEST_F(OutputTest, OutputOnRowTwentyFourScrollsAndLeavesRowTwentyFive) {
   out_.set_colours(15, 1, 4);
   out_.clear_screen();
-  for (int r = 1; r <= 24; ++r) out_.print("LINE " + std::to_string(r), Sep::kEnd);
+  for (int r = 1; r <= 24; ++r) out_.print("LINE " + std::to_string(r), AfterPrint::kLineEnd);
   EXPECT_EQ(screen_.scroll_count(), 1u);
   EXPECT_EQ(row_text(screen_, 1), "LINE 2");
   EXPECT_EQ(row_text(screen_, 23), "LINE 24");

@@ -53,7 +53,6 @@ TEST_F(ScreenTest, StartsClearedInLightGreyWithTheSoftKeyLineOff) {
   EXPECT_EQ(screen_.foreground(), 7);
   EXPECT_EQ(screen_.background(), 0);
   EXPECT_EQ(screen_.border(), 0);
-  EXPECT_FALSE(screen_.soft_keys_on());
   EXPECT_EQ(screen_.scroll_count(), 0u);
 }
 
@@ -228,8 +227,8 @@ TEST_F(ScreenTest, ColoursOutOfRangeRaiseIllegalFunctionCallAndChangeNothing) {
     try {
       screen_.set_colours(c.f, c.b, c.d);
       ADD_FAILURE() << "no error for " << c.f << "," << c.b << "," << c.d;
-    } catch (const rlcalc::RunError& e) {
-      EXPECT_EQ(e.code(), rlcalc::kIllegalFunctionCall);
+    } catch (const arith::RunError& e) {
+      EXPECT_EQ(e.code(), arith::kIllegalFunctionCall);
     }
     EXPECT_EQ(screen_.attribute(), 0x2E);
     EXPECT_EQ(screen_.foreground(), 14);
@@ -243,15 +242,6 @@ TEST_F(ScreenTest, NewColoursDoNotRepaintWhatIsWritten) {
   screen_.set_colours(15, 1, 4);
   EXPECT_EQ(screen_.cell(1, 1), (Cell{'A', 0x07}));
   EXPECT_EQ(screen_.cell(1, 2), (Cell{' ', 0x07}));
-}
-
-TEST_F(ScreenTest, SoftKeysOffWhenAlreadyOffWritesNothing) {
-  screen_.set_colours(15, 1, 4);
-  screen_.move_cursor({7, 9});
-  screen_.soft_keys_off();
-  for (const Cell& cell : screen_.row(25)) EXPECT_EQ(cell, (Cell{0, 0x07}));
-  EXPECT_EQ(screen_.cursor(), (Position{7, 9}));
-  EXPECT_FALSE(screen_.soft_keys_on());
 }
 
 TEST_F(ScreenTest, MoveCursorStaysInTheTextArea) {

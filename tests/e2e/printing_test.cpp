@@ -3,9 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "calculator/places.h"
 #include "e2e/program.h"
@@ -57,12 +60,86 @@ TEST_F(Printing, ACommandThatFailsAfterTheReportIsADeviceFaultAtTheLastReportLin
 }
 
 // Whether the command is gone before the report is written or only after,
-// its failure is caught: at the byte that found it gone, or at the job's end.
-TEST_F(Printing, ACommandThatExitsAtOnceIsADeviceFault) {
-  const Outcome outcome = run_program({"--printer", "|exit 3"}, kOneReport);
-  EXPECT_EQ(outcome.status, 25);
-  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nDevice Fault at address [0-9A-F:]{9}\n$"));
-  EXPECT_EQ(outcome.err, "rlcalc: printer command 'exit 3' exited with status 3\n");
+// the report waits for it in the pipe, and the job's end finds it unread.
+TEST_F(Printing, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTheLastReportLine) {
+  const struct {
+    const char* command;
+    const char* err;
+  } cases[] = {
+      {"true", "rlcalc: printer command 'true' ended before it read the report\n"},
+      {":", "rlcalc: printer command ':' ended before it read the report\n"},
+      {"exit 0", "rlcalc: printer command 'exit 0' ended before it read the report\n"},
+      {"exit 3", "rlcalc: printer command 'exit 3' exited with status 3\n"},
+  };
+  const std::string last_line =
+      calculator::format_location(calculator::place_offset(calculator::report_line_place(31)));
+  for (const auto& c : cases) {
+    for (int run = 0; run < 3; ++run) {
+      const Outcome outcome = run_program({"--printer", std::string("|") + c.command}, kOneReport);
+      EXPECT_EQ(outcome.status, 25) << c.command;
+      EXPECT_THAT(outcome.out,
+                  testing::EndsWith("(Y OR N)?\nDevice Fault at address " + last_line + "\n"))
+          << c.command;
+      EXPECT_EQ(outcome.err, c.err);
+    }
+  }
+}
+
+TEST_F(Printing, WhatTheCommandWritesIsNotTheTranscripts) {
+  const Outcome outcome = run_program({"--printer", "|cat"}, kOneReport);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.out, testing::HasSubstr("ANOTHER CALCULATION"));
+  EXPECT_EQ(outcome.out.find('\r'), std::string::npos) << "the report's line ends are on stdout";
+}
+
+// While a slow print job is waited for, its question is already shown, and a
+// break or a request to end ends the wait, and the job, at once.
+TEST_F(Printing, ASlowPrintJobWaitsBehindTheQuestionAndASignalEndsIt) {
+  const std::string command = "echo $$ >" + path("pid") + "; cat >/dev/null; exec sleep 30";
+  const std::string who = "rlcalc: printer command '" + command + "'";
+  const struct {
+    int signal;
+    int status;
+    const char* out_end;
+    std::string err;
+  } cases[] = {
+      {SIGINT, 130, "ANOTHER CALCULATION? (Y OR N)?\n*Break*\n", who + " was ended by a break\n"},
+      {SIGTERM, 143, "ANOTHER CALCULATION? (Y OR N)?\n",
+       who + " was ended because rlcalc got signal 15\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run_program(
+        {"--printer", "|" + command}, kOneReport,
+        Launch{.signal_after = SignalAfter{"ANOTHER CALCULATION? (Y OR N)?", c.signal}});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_THAT(outcome.out, testing::EndsWith(c.out_end));
+    EXPECT_EQ(outcome.err, c.err);
+    const pid_t job = std::stoi(read_file(path("pid")));
+    EXPECT_EQ(kill(job, 0), -1) << "the job outlived the program";
+  }
+}
+
+// Reports appended to one file by programs running at once stay whole.
+TEST_F(Printing, ProgramsAppendingToOneFileNeverMixTheirReports) {
+  constexpr int kReports = 150;
+  std::string input = "\n";
+  for (int i = 1; i < kReports; ++i) input += "120\n10\n60\n.8\nY\nY\n";
+  input += "120\n10\n60\n.8\nY\nN\n";
+  const std::string shared = path("shared.txt");
+  Outcome first;
+  std::thread other([&] { first = run_program({"--printer", shared}, input); });
+  const Outcome second = run_program({"--printer", shared}, input);
+  other.join();
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(second.status, 0);
+
+  const std::string report = fixture("worked_example.report");
+  const std::string file = read_file(shared);
+  ASSERT_EQ(file.size(), 2 * kReports * report.size());
+  int mixed = 0;
+  for (std::size_t at = 0; at < file.size(); at += report.size())
+    if (file.compare(at, report.size(), report) != 0) ++mixed;
+  EXPECT_EQ(mixed, 0);
 }
 
 TEST_F(Printing, AFileSizeLimitIsOutOfPaper) {

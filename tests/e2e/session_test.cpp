@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 
 #include "e2e/program.h"
@@ -68,13 +70,15 @@ TEST(ErrorReport, EachCallingPlaceHasItsOwnLocation) {
 }
 
 TEST(Signals, TerminationAtAQuestionKeepsTheTranscriptWhole) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
+  for (const int signal :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGRTMIN}) {
     const Outcome outcome =
         run_program({"--printer", "none"}, "\n12",
                     Launch{.signal_after = SignalAfter{"PRESS ANY KEY TO CONTINUE?\n", signal}});
-    EXPECT_EQ(outcome.status, 128 + signal);
+    EXPECT_EQ(outcome.status, 128 + signal) << strsignal(signal);
     EXPECT_THAT(outcome.out,
-                testing::EndsWith("AC SERIES CIRCUIT\n\n\n\nENTER AC RMS VOLTAGE? 12\n"));
+                testing::EndsWith("AC SERIES CIRCUIT\n\n\n\nENTER AC RMS VOLTAGE? 12\n"))
+        << strsignal(signal);
   }
 }
 
@@ -104,6 +108,35 @@ TEST(Signals, TerminationCutsAPrinterWaitShort) {
   EXPECT_THAT(outcome.out, testing::EndsWith("WOULD YOU LIKE A PRINTOUT (Y OR N)? Y\n"));
 }
 
+// A signal that ends the program while it waits for a print command ends the
+// command and whatever it started: nothing of the job is left running.
+TEST(Signals, TerminationDuringAPrintWaitEndsTheJob) {
+  char folder[] = "/tmp/rlcalc-job-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string group_file = std::string(folder) + "/group";
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGTERM}) {
+    std::remove(group_file.c_str());
+    const Outcome outcome =
+        run_program({"--printer", "|cat >/dev/null; echo $$ >" + group_file + "; sleep 30 & wait"},
+                    "\n120\n10\n60\n.8\n",
+                    Launch{.signal_after = SignalAfter{"(Y OR N)?", signal},
+                           .replies = {{"(Y OR N)?", "Y\nN\n"}}});
+    EXPECT_EQ(outcome.status, 128 + signal) << strsignal(signal);
+    const pid_t group = std::atoi(read_file(group_file).c_str());
+    ASSERT_GT(group, 0) << strsignal(signal) << ": the job never started";
+    // The processes killed may take a moment to be reaped.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+      gone = kill(-group, 0) != 0 && errno == ESRCH;
+      if (!gone) usleep(10 * 1000);
+    }
+    EXPECT_TRUE(gone) << strsignal(signal) << ": the print job is still running";
+    if (!gone) kill(-group, SIGKILL);
+  }
+  std::remove(group_file.c_str());
+  rmdir(folder);
+}
+
 class Report : public testing::Test {
  protected:
   void SetUp() override {
@@ -126,12 +159,12 @@ TEST_F(Report, PrintsThirtyOneLinesByteForByte) {
 }
 
 // A closed stdout is not handed to the report file, which opens first: the
-// transcript would go onto paper. The answer is N, so the report stays empty.
+// transcript would go onto paper. The transcript's write fails instead.
 TEST_F(Report, AClosedStandardOutputDoesNotBecomeTheReportFile) {
-  const std::string command =
-      "printf '\\n120\\n10\\n60\\n.8\\nN\\nN\\n' | " RLCALC_BINARY " --printer " + path_ + " >&-";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(read_file(path_), "");
+  const Outcome outcome = run_program({"--printer", path_}, "\n120\n10\n60\n.8\nY\nN\n",
+                                      Launch{.shell_setup = "exec >&-"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(read_file(path_), fixture("worked_example.report"));
 }
 
 TEST_F(Report, StoresTheAnswerAsEditedWithEscapeSequences) {

@@ -120,5 +120,29 @@ TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {
   EXPECT_EQ(row_above(1), "*Break*");
 }
 
+// The transcript's output fails at the first question's wait.
+TEST(SessionEnds, AFailedWriteStillHandsTheDisplayBackAndClosesThePrinter) {
+  class FailingDisplay : public console::Display {
+   public:
+    void refresh() override { throw console::WriteFailed{28}; }
+    void hand_back() override {
+      handed_back = true;
+      throw console::WriteFailed{28};  // what is left cannot be written either
+    }
+    bool handed_back = false;
+  } display;
+  console::MemoryKeyboard keyboard;
+  keyboard.add_bytes("\n120\n");
+  console::SilentSpeaker speaker;
+  console::MemoryPrinter printer;
+  console::MemoryConsole console(keyboard, speaker, display);
+  const Ending ending = run_session(console, printer);
+  EXPECT_EQ(ending.kind, EndKind::kWriteFailure);
+  EXPECT_EQ(ending.status(), 1);
+  EXPECT_NE(ending.diagnostics().find("rlcalc: write error: "), std::string::npos);
+  EXPECT_TRUE(display.handed_back);
+  EXPECT_TRUE(printer.closed());
+}
+
 }  // namespace
 }  // namespace frame

@@ -24,10 +24,11 @@ inline std::string row_text(const Screen& screen, int row) {
   return text;
 }
 
-inline Key c(uint8_t code) {
+// Keys, written short for the tables of cases.
+inline Key character(uint8_t code) {
   return Key::character(code);
 }
-inline Key x(ExtendedKey key) {
+inline Key extended(ExtendedKey key) {
   return Key::extended_key(key);
 }
 

@@ -51,7 +51,7 @@ template <class F>
 int error_of(F&& f) {
   try {
     f();
-  } catch (const rlcalc::RunError& e) {
+  } catch (const arith::RunError& e) {
     return e.code();
   }
   return 0;

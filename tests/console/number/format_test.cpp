@@ -287,8 +287,8 @@ TEST(RoundToInteger, RaisesOverflowOutsideSixteenBits) {
     try {
       round_to_integer(v);
       ADD_FAILURE() << "no error for " << v.to_double();
-    } catch (const rlcalc::RunError& error) {
-      EXPECT_EQ(error.code(), rlcalc::kOverflow) << v.to_double();
+    } catch (const arith::RunError& error) {
+      EXPECT_EQ(error.code(), arith::kOverflow) << v.to_double();
     }
   }
 }

@@ -157,6 +157,12 @@ TEST(ParseNumber, LeavesWhatDoesNotBelongToTheNumber) {
       {"\"5\"", Single(), "\"5\""},
       {"5-", nearest("5"), "-"},
       {"--5", Single(), "-5"},
+      // Only space, tab and line feed are passed over: any other control
+      // code, or a code from 128 up, ends the number.
+      {"1\r2", nearest("1"), "\r2"},
+      {"\x01 5", Single(), "\x01 5"},
+      {"1 \x1B 2", nearest("1"), "\x1B 2"},
+      {"1\xE1 2", nearest("1"), "\xE1 2"},
   };
   for (const ParseCase& c : cases) expect_reads(c);
   const ParsedNumber r = parse_number("X=42,Y", 2);
@@ -196,8 +202,8 @@ TEST(ParseNumber, RaisesOverflow) {
     try {
       parse_number(text, 0);
       ADD_FAILURE() << "no error for \"" << text << '"';
-    } catch (const rlcalc::RunError& error) {
-      EXPECT_EQ(error.code(), rlcalc::kOverflow) << text;
+    } catch (const arith::RunError& error) {
+      EXPECT_EQ(error.code(), arith::kOverflow) << text;
     }
   }
 }
@@ -328,7 +334,7 @@ void expect_same_with_blanks(std::string_view text, char* buffer, int& mismatche
     try {
       const ParsedNumber r = parse_number(t, 0);
       return std::pair{r.value, static_cast<int>(r.end)};
-    } catch (const rlcalc::RunError&) {
+    } catch (const arith::RunError&) {
       return std::pair{Single(), -1};
     }
   };

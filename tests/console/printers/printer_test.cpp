@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +19,8 @@
 #include "arith/run_error.h"
 #include "console/memory/memory_devices.h"
 #include "console/output.h"
+#include "console/printers/command_printer.h"
+#include "console/printers/file_printer.h"
 #include "console/printers/printers.h"
 #include "support/console_support.h"
 
@@ -38,15 +42,15 @@ class PrinterChannelTest : public ::testing::Test {
 
 TEST_F(PrinterChannelTest, LinesEndInCarriageReturnAndLineFeed) {
   out_.tab(num(18));
-  out_.print("RL", Sep::kEnd);
+  out_.print("RL", AfterPrint::kLineEnd);
   out_.print("X ");
-  out_.print(num(9.6f), Sep::kEnd);
+  out_.print(num(9.6f), AfterPrint::kLineEnd);
   EXPECT_EQ(printer_.bytes(), std::string(17, ' ') + "RL\r\nX  9.6 \r\n");
   EXPECT_EQ(out_.printer_column(), 0);
 }
 
 TEST_F(PrinterChannelTest, EndsALineByItselfAtColumnEighty) {
-  out_.print(std::string(80, 'P'), Sep::kEnd);
+  out_.print(std::string(80, 'P'), AfterPrint::kLineEnd);
   out_.print(std::string(100, 'Q'));
   EXPECT_EQ(printer_.bytes(), std::string(80, 'P') + "\r\n\r\n" + std::string(80, 'Q') + "\r\n" +
                                   std::string(20, 'Q'));
@@ -84,12 +88,12 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
   };
   const Case cases[] = {
       {0, 0},
-      {kPrinterOutOfPaper | kPrinterIoError, rlcalc::kOutOfPaper},
-      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, rlcalc::kOutOfPaper},
-      {kPrinterIoError, rlcalc::kDeviceFault},
-      {kPrinterIoError | kPrinterTimeout, rlcalc::kDeviceFault},
-      {kPrinterTimeout, rlcalc::kDeviceTimeout},
-      {kPrinterTimeout | kPrinterOutOfPaper, rlcalc::kDeviceTimeout},
+      {kPrinterOutOfPaper | kPrinterIoError, arith::kOutOfPaper},
+      {kPrinterOutOfPaper | kPrinterIoError | kPrinterTimeout, arith::kOutOfPaper},
+      {kPrinterIoError, arith::kDeviceFault},
+      {kPrinterIoError | kPrinterTimeout, arith::kDeviceFault},
+      {kPrinterTimeout, arith::kDeviceTimeout},
+      {kPrinterTimeout | kPrinterOutOfPaper, arith::kDeviceTimeout},
       {kPrinterOutOfPaper, 0},
       {0x10 | 0x40 | 0x80 | 0x02 | 0x04, 0},
   };
@@ -98,7 +102,7 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
     printer.set_status_at(2, c.status);
     Output out(screen_, printer);
     out.select_printer();
-    const int error = error_of([&] { out.print("ABCDE", Sep::kEnd); });
+    const int error = error_of([&] { out.print("ABCDE", AfterPrint::kLineEnd); });
     EXPECT_EQ(error, c.error) << "status " << int{c.status};
     // The failing byte was handed over; the bytes before it stay sent.
     EXPECT_EQ(printer.bytes(), c.error ? "ABC" : "ABCDE\r\n") << "status " << int{c.status};
@@ -107,13 +111,13 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
 
 TEST_F(PrinterChannelTest, TheLineFeedAfterACarriageReturnIsCheckedToo) {
   printer_.set_status_at(3, kPrinterTimeout);
-  EXPECT_EQ(error_of([&] { out_.print("AB", Sep::kEnd); }), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(error_of([&] { out_.print("AB", AfterPrint::kLineEnd); }), arith::kDeviceTimeout);
   EXPECT_EQ(printer_.bytes(), "AB\r\n");
 }
 
 TEST_F(PrinterChannelTest, AFailureInTheAutomaticLineEndStopsThePrint) {
   printer_.set_status_at(80, kPrinterIoError);
-  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), rlcalc::kDeviceFault);
+  EXPECT_EQ(error_of([&] { out_.print(std::string(90, 'A')); }), arith::kDeviceFault);
   EXPECT_EQ(printer_.bytes(), std::string(80, 'A') + "\r");
 }
 
@@ -123,21 +127,25 @@ TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending
   MemoryPrinter printer(false);
   Output out(screen, printer);
   out.select_printer();
-  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print(""); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print("X", Sep::kEnd); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.print(num(1)); }), rlcalc::kDeviceUnavailable);
-  EXPECT_EQ(error_of([&] { out.line_end(); }), rlcalc::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(""); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print("X", AfterPrint::kLineEnd); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.print(num(1)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { out.line_end(); }), arith::kDeviceUnavailable);
   EXPECT_EQ(printer.bytes(), "");
 
   out.select_screen();
-  out.print("OK", Sep::kEnd);
+  out.print("OK", AfterPrint::kLineEnd);
   EXPECT_EQ(row_text(screen, 1), "OK");
 }
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<Printer> printer_for(std::string_view target) {
+  return make_printer(parse_printer_target(target).value());
 }
 
 class RealPrinterTest : public ::testing::Test {
@@ -155,7 +163,7 @@ class RealPrinterTest : public ::testing::Test {
   int print_line(Printer& printer, std::string_view text) {
     Output out(screen_, printer);
     out.select_printer();
-    return error_of([&] { out.print(text, Sep::kEnd); });
+    return error_of([&] { out.print(text, AfterPrint::kLineEnd); });
   }
 
   SilentSpeaker speaker_;
@@ -165,7 +173,7 @@ class RealPrinterTest : public ::testing::Test {
 
 TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   std::ofstream(path("lpt1")) << "OLD\n";
-  const auto printer = make_printer(path("lpt1"));
+  const auto printer = printer_for(path("lpt1"));
   ASSERT_TRUE(printer->available());
   EXPECT_EQ(print_line(*printer, "REPORT"), 0);
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
@@ -173,33 +181,139 @@ TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
 
-  const auto fresh = make_printer(path("new"));
+  const auto fresh = printer_for(path("new"));
   EXPECT_EQ(print_line(*fresh, "X"), 0);
   EXPECT_EQ(read_file(path("new")), "X\r\n");
 }
 
 TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
   for (const std::string& target : {path("missing/lpt1"), std::string("none")}) {
-    const auto printer = make_printer(target);
+    const auto printer = printer_for(target);
     EXPECT_FALSE(printer->available()) << target;
     Output out(screen_, *printer);
     out.select_printer();
-    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), rlcalc::kDeviceUnavailable) << target;
+    EXPECT_EQ(error_of([&] { out.tab(num(18)); }), arith::kDeviceUnavailable) << target;
   }
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 }
 
+// The descriptors a process has open, this count's own included.
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/dev/fd")) ++count;
+  return count;
+}
+
+// Each report's file is closed at its end, and closed once: a second close
+// of a descriptor that another file has taken since, standard input among
+// them, would close that one. A job whose command cannot start keeps nothing
+// open either.
+TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
+  if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+    ASSERT_EQ(open("/dev/null", O_RDONLY), STDIN_FILENO);
+  }
+  const int before = open_descriptors();
+  {
+    FilePrinter file(path("r.txt"));
+    EXPECT_EQ(print_line(file, "ONE"), 0);
+    EXPECT_EQ(file.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(print_line(file, "TWO"), 0);
+    EXPECT_EQ(file.close(), "");
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter command("cat >/dev/null");
+    EXPECT_EQ(print_line(command, "ONE"), 0);
+    EXPECT_EQ(command.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter unstartable("cat", 1s, path("no-shell"));
+    EXPECT_EQ(print_line(unstartable, "ONE"), arith::kDeviceFault);
+    EXPECT_EQ(open_descriptors(), before);
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_GE(fcntl(STDIN_FILENO, F_GETFD), 0);
+}
+
+// A report holds its file's lock from its first byte to its end: one that
+// another program, or another printer, is writing is waited for, at most the
+// time limit.
+TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
+  FilePrinter first(path("shared.txt"));
+  FilePrinter second(path("shared.txt"), 100ms);
+  EXPECT_EQ(print_line(first, "FIRST"), 0);
+  EXPECT_EQ(print_line(second, "SECOND"), arith::kDeviceTimeout);
+  EXPECT_EQ(second.close(), "rlcalc: " + path("shared.txt") + " stayed locked by another program");
+
+  FilePrinter third(path("shared.txt"), 5s);
+  std::thread later([&] {
+    std::this_thread::sleep_for(50ms);
+    for (const char byte : std::string_view("FIRST GOES ON\r\n")) {
+      EXPECT_EQ(first.send(static_cast<uint8_t>(byte)), 0);
+    }
+    EXPECT_EQ(first.end_job(), 0);
+  });
+  EXPECT_EQ(print_line(third, "THIRD"), 0);
+  later.join();
+  EXPECT_EQ(third.close(), "");
+  EXPECT_EQ(read_file(path("shared.txt")), "FIRST\r\nFIRST GOES ON\r\nTHIRD\r\n");
+}
+
+// Each report goes to the file that has the name when it is printed; when
+// there can be none, the report's first byte fails and says why.
+TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
+  std::filesystem::create_directory(path("logs"));
+  const std::string log = path("logs/r.txt");
+  FilePrinter printer(log);
+  EXPECT_TRUE(printer.available());  // opens the file for the first report
+  std::filesystem::rename(log, log + ".0");
+  EXPECT_EQ(print_line(printer, "ONE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "ONE\r\n");
+  EXPECT_EQ(read_file(log + ".0"), "");
+  std::filesystem::remove(log);
+  EXPECT_EQ(print_line(printer, "TWO"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "TWO\r\n");
+  std::filesystem::rename(log, log + ".1");
+  EXPECT_EQ(print_line(printer, "THREE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "THREE\r\n");
+  EXPECT_EQ(read_file(log + ".1"), "TWO\r\n");
+
+  std::filesystem::remove_all(path("logs"));
+  EXPECT_EQ(print_line(printer, "FOUR"), arith::kDeviceFault);
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + log + ": No such file or directory");
+}
+
+// Only a FIFO is waited for: a path that opens as nothing (a socket, a
+// device whose port is absent) has no printer behind it, and says why.
+TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = path("socket");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  FilePrinter printer(socket_path, 10s);
+  EXPECT_FALSE(printer.available());
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + socket_path + ": No such device or address");
+  close(server);
+}
+
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const auto printer = make_printer("/dev/full");
-  EXPECT_EQ(print_line(*printer, "A"), rlcalc::kOutOfPaper);
+  const auto printer = printer_for("/dev/full");
+  EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
 }
 
 TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   FilePrinter printer(path("fifo"), 100ms);
   EXPECT_TRUE(printer.available());
-  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceTimeout);
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
 
 TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
@@ -226,28 +340,43 @@ TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
   close(reader);
 }
 
-TEST_F(RealPrinterTest, ACommandThatExitsAtOnceIsADeviceFault) {
+// Whether the command is gone before the first byte or only after the last,
+// the report waits in the pipe, and the job's end finds it unread.
+TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTheEnd) {
+  for (const char* command : {"true", ":", "exit 0", "read line"}) {
+    CommandPrinter printer(command);
+    for (int line = 0; line < 40; ++line) {
+      EXPECT_EQ(print_line(printer, "A LINE OF THE REPORT"), 0) << command;
+    }
+    EXPECT_EQ(printer.end_job(), kPrinterIoError) << command;
+    EXPECT_EQ(printer.close(), std::string("rlcalc: printer command '") + command +
+                                   "' ended before it read the report");
+  }
+}
+
+// A report that does not fit in the pipe meets the command's end at the byte
+// that finds the pipe full.
+TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
   CommandPrinter printer("true");
-  // The first bytes may still fit in the pipe before the command is gone.
   uint8_t status = 0;
   for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
   EXPECT_EQ(status, kPrinterIoError);
-  EXPECT_EQ(printer.close(), "");
+  EXPECT_EQ(printer.close(), "rlcalc: printer command 'true' ended before it read the report");
 }
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
   CommandPrinter printer("cat", 1s, path("no-shell"));
-  EXPECT_EQ(print_line(printer, "A"), rlcalc::kDeviceFault);
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
   EXPECT_EQ(printer.close(),
             "rlcalc: printer command 'cat' could not be started: No such file or directory");
 }
 
 TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
-  const auto unused = make_printer("|touch " + path("started"));
+  const auto unused = printer_for("|touch " + path("started"));
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path("started")));
 
-  const auto printer = make_printer("|cat > " + path("out"));
+  const auto printer = printer_for("|cat > " + path("out"));
   EXPECT_EQ(print_line(*printer, "LINE 1"), 0);
   EXPECT_EQ(print_line(*printer, "LINE 2"), 0);
   EXPECT_EQ(printer->close(), "");
@@ -256,7 +385,7 @@ TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
 
 TEST_F(RealPrinterTest, EachReportIsAJobOfItsOwn) {
   // The job's input is closed when it ends: cat finishes and the shell goes on.
-  const auto printer = make_printer("|cat >>" + path("out") + "; echo END >>" + path("out"));
+  const auto printer = printer_for("|cat >>" + path("out") + "; echo END >>" + path("out"));
   EXPECT_EQ(print_line(*printer, "ONE"), 0);
   EXPECT_EQ(printer->end_job(), 0);
   EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\n");
@@ -322,15 +451,15 @@ TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
 }
 
 TEST_F(RealPrinterTest, FileFailuresSayWhy) {
-  const auto missing = make_printer(path("no/such/dir/r.txt"));
+  const auto missing = printer_for(path("no/such/dir/r.txt"));
   EXPECT_FALSE(missing->available());
   EXPECT_EQ(missing->close(),
             "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
-  EXPECT_EQ(make_printer(path("never-used"))->close(), "");
+  EXPECT_EQ(printer_for(path("never-used"))->close(), "");
 
   if (std::filesystem::exists("/dev/full")) {
-    const auto full = make_printer("/dev/full");
-    EXPECT_EQ(print_line(*full, "A"), rlcalc::kOutOfPaper);
+    const auto full = printer_for("/dev/full");
+    EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
   }
 }
@@ -342,11 +471,11 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   rlimit limited = saved;
   limited.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const auto printer = make_printer(path("limited"));
+  const auto printer = printer_for(path("limited"));
   const int error = print_line(*printer, std::string(200, 'x'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(error, rlcalc::kOutOfPaper);
+  EXPECT_EQ(error, arith::kOutOfPaper);
   EXPECT_EQ(read_file(path("limited")).size(), 100u);
   EXPECT_EQ(printer->close(), "rlcalc: cannot write to " + path("limited") + ": File too large");
 }
@@ -386,19 +515,19 @@ TEST_F(DefaultPrinterTest, LpIsFoundOnlyAsAnExecutableFileOnThePath) {
 TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
   chmod(path("lp").c_str(), 0755);
-  const auto printer = make_default_printer();
+  const auto printer = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("spooled")), "R\r\n");
 }
 
 TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
-  const auto unused = make_default_printer();
+  const auto unused = open_printer(std::nullopt);
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
 
   std::ofstream(path(kDefaultReportFile)) << "OLD\n";
-  const auto printer = make_default_printer();
+  const auto printer = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
   EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
@@ -408,15 +537,15 @@ TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexit 1\n";
   chmod(path("lp").c_str(), 0755);
   setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
-  const auto file = make_default_printer();
+  const auto file = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*file, "E"), 0);
   EXPECT_EQ(file->close(), "");
   EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
 
   setenv("RLCALC_PRINTER", "none", 1);
-  EXPECT_FALSE(make_default_printer()->available());
+  EXPECT_FALSE(open_printer(std::nullopt)->available());
   setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
-  const auto command = make_default_printer();
+  const auto command = open_printer(std::nullopt);
   EXPECT_EQ(print_line(*command, "C"), 0);
   EXPECT_EQ(command->close(), "");
   EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");

@@ -80,11 +80,14 @@ TEST_F(HandBackRows, EachRowInItsColoursThenResetAndNewLine) {
   EXPECT_EQ(screen_rows_text(screen_, 0, 80, ColourMode::kAnsi16, true), "");
 }
 
-TEST_F(HandBackRows, CutToTheTerminalAndAsciiWithoutUtf8) {
+// A narrower terminal wraps the rows: each is left whole, up to its last
+// character, and a blank one is only its line end.
+TEST_F(HandBackRows, WholeOnANarrowTerminalAndAsciiWithoutUtf8) {
   put("A\x01\xB0Z");
-  EXPECT_EQ(screen_rows_text(screen_, 1, 3, ColourMode::kNone, false), "\033[0mA??\033[0m\r\n");
+  EXPECT_EQ(screen_rows_text(screen_, 2, 3, ColourMode::kNone, false),
+            "\033[0mA??Z\033[0m\r\n\033[0m\r\n");
   EXPECT_EQ(screen_rows_text(screen_, 1, 3, ColourMode::kNone, true),
-            "\033[0mA\u263A\u2591\033[0m\r\n");
+            "\033[0mA\u263A\u2591Z\033[0m\r\n");
 }
 
 }  // namespace

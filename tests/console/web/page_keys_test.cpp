@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/console_support.h"
+
 namespace console::web {
 namespace {
 
@@ -25,49 +27,45 @@ TEST_P(PageKey, MeansWhatTheTerminalKeyMeans) {
   EXPECT_EQ(page_key(GetParam().key, GetParam().modifiers), GetParam().expected);
 }
 
-constexpr Key chr(uint8_t c) {
-  return Key::character(c);
-}
-constexpr Key ext(ExtendedKey k) {
-  return Key::extended_key(k);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Keys, PageKey,
     testing::Values(
         // Typed characters: ASCII, code page 437 letters, shifted letters.
-        KeyCase{"a", 0, chr('a')}, KeyCase{"A", kShift, chr('A')}, KeyCase{" ", 0, chr(' ')},
-        KeyCase{"~", kShift, chr('~')}, KeyCase{"\xc3\xa9", 0, chr(0x82)},  // é
-        KeyCase{"\xc2\xbd", 0, chr(0xAB)},                                  // ½
+        KeyCase{"a", 0, character('a')}, KeyCase{"A", kShift, character('A')},
+        KeyCase{" ", 0, character(' ')}, KeyCase{"~", kShift, character('~')},
+        KeyCase{"\xc3\xa9", 0, character(0x82)},  // é
+        KeyCase{"\xc2\xbd", 0, character(0xAB)},  // ½
         // Characters without a code, and Alt with a character, are refused.
-        KeyCase{"\xe2\x82\xac", 0, ext(kOther)},  // €
-        KeyCase{"\xf0\x9f\x98\x80", 0, ext(kOther)}, KeyCase{"a", kAlt, ext(kOther)},
-        KeyCase{"5", kAlt, ext(kOther)},
+        KeyCase{"\xe2\x82\xac", 0, extended(kOther)},  // €
+        KeyCase{"\xf0\x9f\x98\x80", 0, extended(kOther)}, KeyCase{"a", kAlt, extended(kOther)},
+        KeyCase{"5", kAlt, extended(kOther)},
         // AltGr arrives as Ctrl and Alt: the character counts.
-        KeyCase{"@", kCtrl | kAlt, chr('@')},
+        KeyCase{"@", kCtrl | kAlt, character('@')},
         // Ctrl with a letter is its control code, shifted or not.
-        KeyCase{"c", kCtrl, chr(3)}, KeyCase{"C", kCtrl | kShift, chr(3)},
-        KeyCase{"n", kCtrl, chr(14)}, KeyCase{"r", kCtrl, chr(18)}, KeyCase{"\\", kCtrl, chr(28)},
-        KeyCase{"]", kCtrl, chr(29)}, KeyCase{"6", kCtrl, chr(30)}, KeyCase{"-", kCtrl, chr(31)},
-        KeyCase{"2", kCtrl, chr(0)}, KeyCase{"1", kCtrl, ext(kOther)},
+        KeyCase{"c", kCtrl, character(3)}, KeyCase{"C", kCtrl | kShift, character(3)},
+        KeyCase{"n", kCtrl, character(14)}, KeyCase{"r", kCtrl, character(18)},
+        KeyCase{"\\", kCtrl, character(28)}, KeyCase{"]", kCtrl, character(29)},
+        KeyCase{"6", kCtrl, character(30)}, KeyCase{"-", kCtrl, character(31)},
+        KeyCase{"2", kCtrl, character(0)}, KeyCase{"1", kCtrl, extended(kOther)},
         // The editing keys.
-        KeyCase{"Enter", 0, chr(13)}, KeyCase{"Enter", kShift, chr(13)},
-        KeyCase{"Enter", kAlt, ext(kAltEnter)}, KeyCase{"Backspace", 0, chr(8)},
-        KeyCase{"Backspace", kCtrl, chr(127)}, KeyCase{"Tab", 0, chr(9)},
-        KeyCase{"Tab", kShift, ext(kOther)}, KeyCase{"Escape", 0, chr(27)},
-        KeyCase{"ArrowLeft", 0, ext(kLeft)}, KeyCase{"ArrowLeft", kShift, ext(kLeft)},
-        KeyCase{"ArrowRight", 0, ext(kRight)}, KeyCase{"ArrowUp", 0, ext(kUp)},
-        KeyCase{"ArrowDown", 0, ext(kDown)}, KeyCase{"Home", 0, ext(kHome)},
-        KeyCase{"End", 0, ext(kEnd)}, KeyCase{"Insert", 0, ext(kIns)},
-        KeyCase{"Delete", 0, ext(kDel)}, KeyCase{"ArrowLeft", kCtrl, ext(kCtrlLeft)},
-        KeyCase{"ArrowRight", kCtrl, ext(kCtrlRight)}, KeyCase{"Home", kCtrl, ext(kCtrlHome)},
-        KeyCase{"End", kCtrl, ext(kCtrlEnd)}, KeyCase{"PageDown", kCtrl, ext(kCtrlPgDn)},
+        KeyCase{"Enter", 0, character(13)}, KeyCase{"Enter", kShift, character(13)},
+        KeyCase{"Enter", kAlt, extended(kAltEnter)}, KeyCase{"Backspace", 0, character(8)},
+        KeyCase{"Backspace", kCtrl, character(127)}, KeyCase{"Tab", 0, character(9)},
+        KeyCase{"Tab", kShift, extended(kOther)}, KeyCase{"Escape", 0, character(27)},
+        KeyCase{"ArrowLeft", 0, extended(kLeft)}, KeyCase{"ArrowLeft", kShift, extended(kLeft)},
+        KeyCase{"ArrowRight", 0, extended(kRight)}, KeyCase{"ArrowUp", 0, extended(kUp)},
+        KeyCase{"ArrowDown", 0, extended(kDown)}, KeyCase{"Home", 0, extended(kHome)},
+        KeyCase{"End", 0, extended(kEnd)}, KeyCase{"Insert", 0, extended(kIns)},
+        KeyCase{"Delete", 0, extended(kDel)}, KeyCase{"ArrowLeft", kCtrl, extended(kCtrlLeft)},
+        KeyCase{"ArrowRight", kCtrl, extended(kCtrlRight)},
+        KeyCase{"Home", kCtrl, extended(kCtrlHome)}, KeyCase{"End", kCtrl, extended(kCtrlEnd)},
+        KeyCase{"PageDown", kCtrl, extended(kCtrlPgDn)},
         // Break: Ctrl-Break reports itself as Cancel, Pause alone as Pause.
-        KeyCase{"Pause", 0, chr(3)}, KeyCase{"Cancel", kCtrl, chr(3)},
+        KeyCase{"Pause", 0, character(3)}, KeyCase{"Cancel", kCtrl, character(3)},
         // Refused: F-keys, PgUp, PgDn, Alt with an editing key, unknown keys.
-        KeyCase{"F1", 0, ext(kOther)}, KeyCase{"F12", 0, ext(kOther)},
-        KeyCase{"PageUp", 0, ext(kOther)}, KeyCase{"PageDown", 0, ext(kOther)},
-        KeyCase{"ArrowLeft", kAlt, ext(kOther)}, KeyCase{"ContextMenu", 0, ext(kOther)}));
+        KeyCase{"F1", 0, extended(kOther)}, KeyCase{"F12", 0, extended(kOther)},
+        KeyCase{"PageUp", 0, extended(kOther)}, KeyCase{"PageDown", 0, extended(kOther)},
+        KeyCase{"ArrowLeft", kAlt, extended(kOther)}, KeyCase{"ContextMenu", 0, extended(kOther)}));
 
 TEST(PageKey, ModifiersAloneAndCompositionsAreNoKeys) {
   for (const char* key : {"Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "Dead",
@@ -77,7 +75,7 @@ TEST(PageKey, ModifiersAloneAndCompositionsAreNoKeys) {
 
 TEST(PageKey, BrokenTextIsRefused) {
   for (const char* key : {"\xc3", "\x80", "ab", ""})
-    EXPECT_EQ(page_key(key, 0), ext(kOther)) << key;
+    EXPECT_EQ(page_key(key, 0), extended(kOther)) << key;
 }
 
 }  // namespace

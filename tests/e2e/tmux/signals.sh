@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGHUP end the program with 128 + the signal, whether it waits
+# SIGTERM, SIGHUP and every other signal whose default is to end the program
+# end it with 128 + the signal, the terminal handed back, whether it waits
 # for a key or not; SIGTSTP hands the terminal over to the shell until the
 # program continues; a crash never leaves the terminal in raw mode.
 set -euo pipefail
@@ -16,9 +17,11 @@ kill -TERM "$(rlcalc_pid)"
 wait_end 143
 screen | grep -qx 'ENTER AC RMS VOLTAGE?' || fail "screen not left in view after SIGTERM"
 
-at_first_question
-kill -HUP "$(rlcalc_pid)"
-wait_end 129
+for signal in HUP QUIT USR1 USR2 ALRM PIPE VTALRM RTMIN; do
+  at_first_question
+  kill -"$signal" "$(rlcalc_pid)"
+  wait_end $((128 + $(kill -l "$signal")))
+done
 
 at_first_question
 kill -SEGV "$(rlcalc_pid)"

@@ -20,7 +20,7 @@ sleep 0.5
 kill -TERM "$(rlcalc_pid)"
 wait_end 143
 
-message="rlcalc: printer command 'sleep 30' did not finish in time and was ended"
+message="rlcalc: printer command 'sleep 30' was ended because rlcalc got signal 15"
 wait_for "$message"
 rows=$(screen)
 question=$(grep -nxF 'WOULD YOU LIKE A PRINTOUT (Y OR N)? Y' <<<"$rows" | cut -d: -f1)

@@ -9,11 +9,59 @@ COLUMNS_AT_START=80
 ROWS_AT_START=25
 QUIET=--quiet
 
-cleanup() {
+# The processes the test started: those of its panes with all that descend
+# from them, and the program should it have outlived its pane (it wrote its
+# pid to $WORK/pid; the name guards against a pid used again).
+test_processes() {
+  local pids="" generation pid
+  generation=$(tmux -L "$SOCKET" list-panes -a -F '#{pane_pid}' 2>/dev/null) || generation=""
+  while [[ -n $generation ]]; do
+    pids+=" $generation"
+    generation=$(ps -o pid= --ppid "$(echo $generation | tr ' ' ,)") || generation=""
+  done
+  pid=$(cat "$WORK/pid" 2>/dev/null) || pid=""
+  if [[ -n $pid && $(ps -o comm= -p "$pid" || true) == "$(basename "$RLCALC" | cut -c1-15)" ]]; then
+    pids+=" $pid"
+  fi
+  echo $pids
+}
+
+# Ends the program, whatever it is doing (a stopped or spinning one too),
+# the printer commands it started, and the tmux server.
+end_session() {
+  local pids
+  pids=$(test_processes)
+  [[ -z $pids ]] || kill -KILL $pids 2>/dev/null || true
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
+}
+
+cleanup() {
+  end_session
+  [[ ! -s "$WORK/watchdog" ]] || kill "$(cat "$WORK/watchdog")" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# A signal ends the test through its EXIT trap.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# A test killed outright (as ctest does at its timeout) runs no trap, and the
+# tmux server, a daemon, would keep the program running. A watchdog outside
+# the test's process tree ends them once the test is gone.
+TEST_PID=$$
+watchdog() {
+  trap - EXIT HUP INT
+  trap 'exit 0' TERM
+  while kill -0 "$TEST_PID" 2>/dev/null; do
+    sleep 0.5 &
+    wait $!
+  done
+  end_session
+  rm -rf "$WORK"
+}
+(watchdog </dev/null >/dev/null 2>&1 &
+  echo $! >"$WORK/watchdog")
 
 fail() {
   echo "FAIL: $*" >&2
@@ -28,7 +76,7 @@ fail() {
 # columns wide and $ROWS_AT_START rows high, and the speaker silenced unless QUIET
 # is empty.
 start_rlcalc() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  end_session
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -g >"$WORK/before"

@@ -1,0 +1,43 @@
+#pragma once
+// Plain mode on any platform: the screen as a plain-text transcript on
+// standard output, keys from the platform's reader of standard input, and no
+// sound. Each platform's plain console derives from it with its reader.
+
+#include <memory>
+
+#include "console/console.h"
+#include "console/plain/answer_watch.h"
+#include "console/plain/plain_display.h"
+#include "console/screen.h"
+#include "console/silent_speaker.h"
+
+namespace console {
+
+class TranscriptConsole : public Console {
+ public:
+  TranscriptConsole(const TranscriptConsole&) = delete;
+  TranscriptConsole& operator=(const TranscriptConsole&) = delete;
+
+  Keyboard& keyboard() override { return answers_; }
+  Speaker& speaker() override { return speaker_; }
+  int screen_width() const override { return 80; }
+  // Starts the transcript of this screen model. A failed write of it throws
+  // WriteFailed, from here on and from the keyboard.
+  Display& attach(Screen& screen) override;
+
+ protected:
+  // `input` reads standard input; it may be a member of the derived class
+  // not yet made, as it is only used once the run starts.
+  explicit TranscriptConsole(Keyboard& input) : answers_(input) {}
+  // What a waiting person must see goes out before the reader blocks.
+  void flush_transcript() {
+    if (display_) display_->flush();
+  }
+
+ private:
+  std::unique_ptr<PlainDisplay> display_;
+  AnswerWatch answers_;
+  SilentSpeaker speaker_;
+};
+
+}  // namespace console

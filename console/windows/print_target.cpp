@@ -1,0 +1,27 @@
+#include "console/windows/print_target.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace console::windows {
+namespace {
+
+bool same_word(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> windows_printer(const PrinterTarget& target,
+                                           const std::function<bool(std::string_view)>& is_printer,
+                                           const std::optional<std::string>& default_printer) {
+  if (target.kind != PrinterTarget::Kind::kFile || target.named_at_end) return std::nullopt;
+  if (same_word(target.name, kDefaultPrinterWord)) return default_printer.value_or("");
+  if (target.name == default_printer || is_printer(target.name)) return target.name;
+  return std::nullopt;
+}
+
+}  // namespace console::windows

@@ -1,0 +1,27 @@
+#pragma once
+// The Windows printers among the targets of console/printers/printer_target.h:
+// a target that would be a file's path names a Windows printer instead when
+// it is PRN, the default printer, or the name of an installed printer. Plain
+// C++, so that it is tested natively.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/printers/printer_target.h"
+
+namespace console::windows {
+
+// The word for the default Windows printer: the name DOS gave the printer,
+// which no file on Windows can have. Any case.
+inline constexpr std::string_view kDefaultPrinterWord = "PRN";
+
+// The name of the Windows printer that the target names, or nullopt when it
+// names none. PRN without a default printer names one without a name, which
+// is unavailable.
+std::optional<std::string> windows_printer(const PrinterTarget& target,
+                                           const std::function<bool(std::string_view)>& is_printer,
+                                           const std::optional<std::string>& default_printer);
+
+}  // namespace console::windows

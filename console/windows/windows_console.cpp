@@ -1,0 +1,354 @@
+#include "console/windows/windows_console.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/break_flag.h"
+#include "console/cp437.h"
+#include "console/silent_speaker.h"
+#include "console/windows/beep_speaker.h"
+#include "console/windows/console_keys.h"
+#include "console/windows/ctrl_events.h"
+#include "console/windows/frame.h"
+
+namespace console::windows {
+namespace {
+
+static_assert(vk::kCancel == VK_CANCEL && vk::kBack == VK_BACK && vk::kTab == VK_TAB &&
+              vk::kReturn == VK_RETURN && vk::kShift == VK_SHIFT && vk::kControl == VK_CONTROL &&
+              vk::kMenu == VK_MENU && vk::kPause == VK_PAUSE && vk::kCapital == VK_CAPITAL &&
+              vk::kEscape == VK_ESCAPE && vk::kPrior == VK_PRIOR && vk::kNext == VK_NEXT &&
+              vk::kEnd == VK_END && vk::kHome == VK_HOME && vk::kLeft == VK_LEFT &&
+              vk::kUp == VK_UP && vk::kRight == VK_RIGHT && vk::kDown == VK_DOWN &&
+              vk::kInsert == VK_INSERT && vk::kDelete == VK_DELETE && vk::kLeftWindows == VK_LWIN &&
+              vk::kRightWindows == VK_RWIN && vk::kApps == VK_APPS && vk::kNumLock == VK_NUMLOCK &&
+              vk::kScroll == VK_SCROLL);
+static_assert(control::kRightAlt == RIGHT_ALT_PRESSED && control::kLeftAlt == LEFT_ALT_PRESSED &&
+              control::kRightCtrl == RIGHT_CTRL_PRESSED &&
+              control::kLeftCtrl == LEFT_CTRL_PRESSED && control::kShift == SHIFT_PRESSED);
+
+constexpr DWORD kUnderlineSize = 20;  // percent of the cell
+constexpr DWORD kBlockSize = 100;
+constexpr const wchar_t* kTitle = L"rlcalc";
+constexpr const wchar_t* kClosingTitle = L"rlcalc - press a key to close this window";
+
+// Ready-made drawing: what the classic console shows exactly through its
+// colour table, Windows Terminal through 24-bit colours.
+enum class Drawing { kCells, kTerminalText };
+
+std::wstring console_title() {
+  std::vector<wchar_t> title(1024);
+  const DWORD length = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));
+  return std::wstring(title.data(), length);
+}
+
+// The console as it was found, and the buffer the program draws in.
+struct ConsoleState {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE user_buffer = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE buffer = INVALID_HANDLE_VALUE;
+  DWORD input_mode = 0;
+  std::wstring title = console_title();
+  bool alone = false;
+  Drawing drawing = Drawing::kCells;
+  int width = 80;
+  bool taken = false;
+
+  void take();
+  void give_back();
+};
+
+// A console that only this process is attached to was made for it.
+bool console_of_our_own() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void use_cga_colours(HANDLE buffer) {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (!GetConsoleScreenBufferInfoEx(buffer, &info)) return;
+  const std::array<uint32_t, 16> table = cga_colour_table();
+  std::copy(table.begin(), table.end(), info.ColorTable);
+  info.wAttributes = 0x07;
+  // The window read back is one cell short of what setting it takes.
+  ++info.srWindow.Right;
+  ++info.srWindow.Bottom;
+  SetConsoleScreenBufferInfoEx(buffer, &info);
+}
+
+// The window cannot be larger than its buffer, nor the buffer smaller than
+// the window: the window shrinks first. Where the window cannot take the
+// size (Windows Terminal), it stays as it is and the screen is placed in it.
+void size_to_screen(HANDLE buffer, int width) {
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  const SHORT columns = static_cast<SHORT>(std::min<int>(width, largest.X > 0 ? largest.X : width));
+  const SHORT rows = static_cast<SHORT>(std::min<int>(25, largest.Y > 0 ? largest.Y : 25));
+  SMALL_RECT one_cell{0, 0, 0, 0};
+  SetConsoleWindowInfo(buffer, TRUE, &one_cell);
+  SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
+  SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+  SetConsoleWindowInfo(buffer, TRUE, &window);
+}
+
+void ConsoleState::take() {
+  GetConsoleMode(input, &input_mode);
+  // Ctrl-C comes as a key; Ctrl-Break still comes as an event. Quick edit
+  // is off, since a selection would hold the program's output back.
+  SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  const char* terminal = std::getenv("WT_SESSION");
+  if (terminal != nullptr &&
+      SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                 DISABLE_NEWLINE_AUTO_RETURN))
+    drawing = Drawing::kTerminalText;
+  else
+    use_cga_colours(buffer);
+  SetConsoleActiveScreenBuffer(buffer);
+  size_to_screen(buffer, width);
+  SetConsoleTitleW(kTitle);
+  taken = true;
+}
+
+void ConsoleState::give_back() {
+  if (!taken) return;
+  taken = false;
+  SetConsoleActiveScreenBuffer(user_buffer);
+  SetConsoleMode(input, input_mode);
+  SetConsoleTitleW(title.c_str());
+  CloseHandle(buffer);
+  buffer = INVALID_HANDLE_VALUE;
+}
+
+class ConsoleKeyboard : public Keyboard {
+ public:
+  explicit ConsoleKeyboard(ConsoleState& state) : state_(state) {}
+  std::optional<Key> read_key() override;
+  // Set when the window changed size; the display takes it.
+  bool resized = true;
+
+ private:
+  ConsoleState& state_;
+  std::deque<Key> keys_;
+};
+
+std::optional<Key> ConsoleKeyboard::read_key() {
+  while (keys_.empty()) {
+    if (pending_termination() != 0) return std::nullopt;
+    const HANDLE waits[] = {state_.input, wake_event()};
+    const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (woken != WAIT_OBJECT_0) return std::nullopt;
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(state_.input, records, 64, &count) || count == 0) continue;
+    for (DWORD i = 0; i < count; ++i) {
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
+      const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
+                           static_cast<char16_t>(record.uChar.UnicodeChar),
+                           record.dwControlKeyState};
+      if (const std::optional<Key> key = key_for(event))
+        keys_.insert(keys_.end(), std::max<WORD>(record.wRepeatCount, 1), *key);
+    }
+    if (keys_.empty() && resized) return std::nullopt;
+  }
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+class ConsoleDisplay : public Display {
+ public:
+  ConsoleDisplay(ConsoleState& state, ConsoleKeyboard& keyboard, BeepSpeaker* beeper,
+                 const Screen& screen)
+      : state_(state), keyboard_(keyboard), beeper_(beeper), screen_(screen) {}
+  void refresh() override;
+  void hand_back() override;
+
+ private:
+  void draw(const Frame& frame);
+  void wait_for_a_key();
+  void write_last_rows();
+
+  ConsoleState& state_;
+  ConsoleKeyboard& keyboard_;
+  BeepSpeaker* beeper_;
+  const Screen& screen_;
+  std::optional<Frame> shown_;
+};
+
+void ConsoleDisplay::refresh() {
+  if (!state_.taken) return;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (std::exchange(keyboard_.resized, false) || info.dwSize.X != columns ||
+      info.dwSize.Y != rows || info.srWindow.Left != 0 || info.srWindow.Top != 0) {
+    // A buffer the size of the window has no part out of view but the one
+    // the frame leaves out around the cursor.
+    SetConsoleScreenBufferSize(state_.buffer,
+                               COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)});
+    SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    SetConsoleWindowInfo(state_.buffer, TRUE, &window);
+    shown_.reset();
+  }
+  draw(frame_of(screen_, columns, rows));
+}
+
+void ConsoleDisplay::draw(const Frame& frame) {
+  if (shown_ && *shown_ == frame) return;
+  if (state_.drawing == Drawing::kTerminalText) {
+    const std::u16string text = terminal_text(frame, shown_ ? &*shown_ : nullptr);
+    DWORD written;
+    WriteConsoleW(state_.buffer, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    shown_ = frame;
+    return;
+  }
+  // The rows from the first changed one to the last.
+  int first = 0, last = frame.rows - 1;
+  if (shown_ && shown_->columns == frame.columns && shown_->rows == frame.rows) {
+    const auto row_changed = [&](int y) {
+      return !std::equal(frame.cells.begin() + y * frame.columns,
+                         frame.cells.begin() + (y + 1) * frame.columns,
+                         shown_->cells.begin() + y * frame.columns);
+    };
+    while (first < frame.rows && !row_changed(first)) ++first;
+    while (last >= first && !row_changed(last)) --last;
+  }
+  if (first <= last) {
+    std::vector<CHAR_INFO> cells;
+    for (int y = first; y <= last; ++y)
+      for (int x = 0; x < frame.columns; ++x) {
+        CHAR_INFO cell{};
+        cell.Char.UnicodeChar = static_cast<WCHAR>(frame.at(x, y).glyph);
+        cell.Attributes = frame.at(x, y).attribute();
+        cells.push_back(cell);
+      }
+    SMALL_RECT area{0, static_cast<SHORT>(first), static_cast<SHORT>(frame.columns - 1),
+                    static_cast<SHORT>(last)};
+    WriteConsoleOutputW(
+        state_.buffer, cells.data(),
+        COORD{static_cast<SHORT>(frame.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
+        &area);
+  }
+  // Cells are written without moving the cursor, so it stays in view
+  // where it was until it is placed anew.
+  if (frame.cursor)
+    SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(frame.cursor->first),
+                                                  static_cast<SHORT>(frame.cursor->second)});
+  if (!shown_ || shown_->cursor.has_value() != frame.cursor.has_value() ||
+      shown_->shape != frame.shape) {
+    const CONSOLE_CURSOR_INFO cursor{
+        frame.shape == CursorShape::kBlock ? kBlockSize : kUnderlineSize, frame.cursor.has_value()};
+    SetConsoleCursorInfo(state_.buffer, &cursor);
+  }
+  shown_ = frame;
+}
+
+void ConsoleDisplay::wait_for_a_key() {
+  SetConsoleTitleW(kClosingTitle);
+  while (pending_termination() == 0) {
+    const HANDLE waits[] = {state_.input, wake_event()};
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (!ReadConsoleInputW(state_.input, &record, 1, &count)) return;
+    if (count == 1 && record.EventType == KEY_EVENT &&
+        key_for({record.Event.KeyEvent.bKeyDown != FALSE, record.Event.KeyEvent.wVirtualKeyCode,
+                 static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar),
+                 record.Event.KeyEvent.dwControlKeyState}))
+      return;
+  }
+}
+
+// The rows up to the cursor go to the user's buffer, where they stay.
+void ConsoleDisplay::write_last_rows() {
+  const int rows = screen_.cursor().row - (screen_.cursor().column == 1 ? 1 : 0);
+  std::wstring text;
+  for (int row = 1; row <= rows; ++row) {
+    std::wstring line;
+    for (const Cell& cell : screen_.row(row)) line += static_cast<wchar_t>(cp437_glyph(cell.code));
+    line.erase(line.find_last_not_of(L' ') + 1);
+    text += line + L"\r\n";
+  }
+  DWORD written;
+  WriteConsoleW(state_.user_buffer, text.data(), static_cast<DWORD>(text.size()), &written,
+                nullptr);
+}
+
+void ConsoleDisplay::hand_back() {
+  if (!state_.taken) return;
+  if (beeper_ != nullptr) beeper_->stop();
+  if (state_.alone) {
+    refresh();
+    wait_for_a_key();
+  }
+  state_.give_back();
+  write_last_rows();
+}
+
+}  // namespace
+
+struct WindowsConsole::Session {
+  ConsoleState state;
+  ConsoleKeyboard keyboard{state};
+  std::optional<BeepSpeaker> beeper;
+  SilentSpeaker silent;
+  std::optional<ConsoleDisplay> display;
+};
+
+std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
+  auto session = std::make_unique<Session>();
+  ConsoleState& state = session->state;
+  state.buffer =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (state.buffer == INVALID_HANDLE_VALUE) return nullptr;
+  state.alone = console_of_our_own();
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const COORD largest = GetLargestConsoleWindowSize(state.buffer);
+  if (GetConsoleScreenBufferInfo(state.user_buffer, &info) &&
+      info.srWindow.Right - info.srWindow.Left + 1 < 80 && largest.X < 80)
+    state.width = 40;
+  install_ctrl_handler(false);
+  if (!quiet) session->beeper.emplace();
+  state.take();
+  return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(session)));
+}
+
+WindowsConsole::WindowsConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+
+WindowsConsole::~WindowsConsole() {
+  if (session_->beeper) session_->beeper->stop();
+  session_->state.give_back();
+}
+
+Keyboard& WindowsConsole::keyboard() {
+  return session_->keyboard;
+}
+
+Speaker& WindowsConsole::speaker() {
+  if (session_->beeper) return *session_->beeper;
+  return session_->silent;
+}
+
+int WindowsConsole::screen_width() const {
+  return session_->state.width;
+}
+
+Display& WindowsConsole::attach(Screen& screen) {
+  session_->display.emplace(session_->state, session_->keyboard,
+                            session_->beeper ? &*session_->beeper : nullptr, screen);
+  session_->display->refresh();
+  return *session_->display;
+}
+
+}  // namespace console::windows

@@ -1,0 +1,68 @@
+// rlcalc on Windows: sizes the resistor and inductor of an AC series circuit.
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/windows/ctrl_events.h"
+#include "console/windows/pipe_console.h"
+#include "console/windows/windows_console.h"
+#include "console/windows/windows_printers.h"
+#include "frame/options.h"
+#include "frame/session.h"
+
+namespace {
+
+bool is_console(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// The console when stdin and stdout are both the console, else plain mode.
+std::unique_ptr<console::Console> open_console(bool quiet) {
+  if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE)) {
+    if (auto windows = console::windows::WindowsConsole::open(quiet)) return windows;
+    std::fputs("rlcalc: cannot take over this console; using plain mode\n", stderr);
+  }
+  return std::make_unique<console::windows::PipeConsole>();
+}
+
+int run(const frame::Options& options) {
+  const std::unique_ptr<console::Printer> printer = console::windows::open_printer(
+      options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
+  std::unique_ptr<console::Console> console = open_console(options.quiet);
+  const frame::Ending ending = frame::run_session(*console, *printer);
+  console.reset();
+  std::fputs(ending.diagnostics().c_str(), stderr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  console::windows::program_done();
+  return ending.status();
+}
+
+std::string utf8(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+}  // namespace
+
+// The arguments as UTF-16, so that a printer's or a file's name arrives
+// whole whatever the code page; the options read them as UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(utf8(argv[i]));
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  pointers.push_back(nullptr);
+  const frame::Command command = frame::parse_options(argc, pointers.data());
+  if (const std::optional<int> status = frame::answer_without_running(command)) return *status;
+  return run(std::get<frame::Options>(command));
+}

@@ -1,0 +1,56 @@
+// The dialogue run from start to farewell on in-memory devices, and the
+// program's variables it leaves behind.
+
+#include "calculator/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "calculator/places.h"
+#include "calculator/state.h"
+#include "console/memory/memory_devices.h"
+#include "console/memory/memory_keyboard.h"
+#include "console/output.h"
+#include "support/single_values.h"
+
+namespace calculator {
+namespace {
+
+using arith::num;
+using arith::Single;
+
+State run(std::string_view keys) {
+  console::MemoryKeyboard keyboard;
+  keyboard.add_bytes(keys);
+  console::SilentSpeaker speaker;
+  console::MemoryDisplay display;
+  console::MemoryPrinter printer;
+  console::Screen screen(80, speaker);
+  console::Output out(screen, printer);
+  console::LineInput input(out, keyboard, display, speaker);
+  State state;
+  run_dialogue(state, out, input);
+  return state;
+}
+
+// The worked example, with a power factor above 1 asked again: the pause
+// leaves its counter at 9500, the last answers stay, and the place is the
+// farewell's.
+TEST(Dialogue, LeavesTheVariablesOfTheLastPass) {
+  const State s = run("\n120\n10\n60\n2\n.8\nN\nn\n");
+  EXPECT_EQ(s.pause_counter, Single::from_integer(9500));
+  EXPECT_EQ(s.tab_column, Single::from_integer(18));
+  EXPECT_EQ(s.continue_answer, "");
+  EXPECT_EQ(s.voltage, num(120));
+  EXPECT_EQ(s.frequency, num(60));
+  EXPECT_EQ(s.power_factor, num(0.8f));
+  EXPECT_EQ(s.resistance, num(9.6f));
+  EXPECT_EQ(s.power_watts, num(960));
+  EXPECT_EQ(s.printout_answer, "N");
+  EXPECT_EQ(s.repeat_answer, "n");
+  EXPECT_EQ(s.place, place_offset(Place::kFarewell));
+}
+
+}  // namespace
+}  // namespace calculator

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Ctrl-C typed while the program waits for a print job that does not end is a
+# break at once: the job is ended, the break report shows, and the status is
+# 130, long before the printer's time limit.
+set -euo pipefail
+source "$(dirname "$0")/lib/session.bash"
+
+PRINTER='|sleep 30'
+start_rlcalc
+keys Enter
+answer "ENTER AC RMS VOLTAGE? " 120
+answer "ENTER AC RMS CURRENT? " 10
+answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
+answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " Y
+wait_for "WOULD YOU LIKE A PRINTOUT (Y OR N)? Y"
+sleep 0.5
+keys C-c
+wait_end 130
+wait_for "*Break*"
+pgrep -f '^sleep 30$' -P "$(rlcalc_pid)" >/dev/null 2>&1 && fail "the print job is still running"
+true
