@@ -1,11 +1,14 @@
 #include "console/windows/windows_console.h"
 
 #include <windows.h>
+// tlhelp32.h needs windows.h first.
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,16 +62,42 @@ struct ConsoleState {
   bool alone = false;
   Drawing drawing = Drawing::kCells;
   int width = 80;
+  COORD user_window{80, 25};  // the size of the window the program found
   bool taken = false;
 
   void take();
   void give_back();
 };
 
-// A console that only this process is attached to was made for it.
+// Whether the process that started this one is still a running Windows
+// process. Under Wine, a program started from a Unix shell has none.
+bool parent_is_running() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  const DWORD self = GetCurrentProcessId();
+  std::vector<PROCESSENTRY32W> processes;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    processes.push_back(entry);
+  CloseHandle(snapshot);
+  const auto find = [&](DWORD id) {
+    return std::find_if(processes.begin(), processes.end(),
+                        [id](const PROCESSENTRY32W& p) { return p.th32ProcessID == id; });
+  };
+  const auto self_entry = find(self);
+  return self_entry != processes.end() && self_entry->th32ParentProcessID != 0 &&
+         find(self_entry->th32ParentProcessID) != processes.end();
+}
+
+// A console made for this process alone: no other process is attached to
+// it, and it was started by a Windows process (Explorer, for a double-click)
+// that is not. Under Wine a program run from a Unix shell is alone on a
+// console of its own too, but has no Windows parent, and the shell is still
+// there when it ends.
 bool console_of_our_own() {
   DWORD processes[2];
-  return GetConsoleProcessList(processes, 2) == 1;
+  return GetConsoleProcessList(processes, 2) == 1 && parent_is_running();
 }
 
 void use_cga_colours(HANDLE buffer) {
@@ -85,12 +114,18 @@ void use_cga_colours(HANDLE buffer) {
 }
 
 // The window cannot be larger than its buffer, nor the buffer smaller than
-// the window: the window shrinks first. Where the window cannot take the
-// size (Windows Terminal), it stays as it is and the screen is placed in it.
-void size_to_screen(HANDLE buffer, int width) {
+// the window: the window shrinks first. The window grows to the screen's size
+// where it can and never shrinks: a larger one shows the screen centred in
+// the border colour, as the terminal edition does, and the buffer is the
+// window's size, so that nothing is out of view but what the frame leaves
+// out around the cursor.
+void size_to_screen(HANDLE buffer, COORD window_size, int width) {
   const COORD largest = GetLargestConsoleWindowSize(buffer);
-  const SHORT columns = static_cast<SHORT>(std::min<int>(width, largest.X > 0 ? largest.X : width));
-  const SHORT rows = static_cast<SHORT>(std::min<int>(25, largest.Y > 0 ? largest.Y : 25));
+  const auto fit = [](int have, int want, SHORT most) {
+    return static_cast<SHORT>(std::max(have, std::min(want, most > 0 ? most : want)));
+  };
+  const SHORT columns = fit(window_size.X, width, largest.X);
+  const SHORT rows = fit(window_size.Y, 25, largest.Y);
   SMALL_RECT one_cell{0, 0, 0, 0};
   SetConsoleWindowInfo(buffer, TRUE, &one_cell);
   SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
@@ -111,8 +146,10 @@ void ConsoleState::take() {
   else
     use_cga_colours(buffer);
   SetConsoleActiveScreenBuffer(buffer);
-  size_to_screen(buffer, width);
-  SetConsoleTitleW(kTitle);
+  size_to_screen(buffer, user_window, width);
+  // A console without a title is a terminal's (Wine's in a Unix terminal),
+  // whose own title cannot be read back: it is left alone.
+  if (!title.empty()) SetConsoleTitleW(kTitle);
   taken = true;
 }
 
@@ -121,7 +158,7 @@ void ConsoleState::give_back() {
   taken = false;
   SetConsoleActiveScreenBuffer(user_buffer);
   SetConsoleMode(input, input_mode);
-  SetConsoleTitleW(title.c_str());
+  if (!title.empty()) SetConsoleTitleW(title.c_str());
   CloseHandle(buffer);
   buffer = INVALID_HANDLE_VALUE;
 }
@@ -190,10 +227,12 @@ void ConsoleDisplay::refresh() {
   if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (std::exchange(keyboard_.resized, false) || info.dwSize.X != columns ||
-      info.dwSize.Y != rows || info.srWindow.Left != 0 || info.srWindow.Top != 0) {
-    // A buffer the size of the window has no part out of view but the one
-    // the frame leaves out around the cursor.
+  if (std::exchange(keyboard_.resized, false)) shown_.reset();
+  // Only a buffer that differs from the window is set anew: setting it
+  // queues a resize event even when nothing changes, which would wake the
+  // key wait at once, again and again.
+  if (info.dwSize.X != columns || info.dwSize.Y != rows || info.srWindow.Left != 0 ||
+      info.srWindow.Top != 0) {
     SetConsoleScreenBufferSize(state_.buffer,
                                COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)});
     SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
@@ -269,19 +308,41 @@ void ConsoleDisplay::wait_for_a_key() {
   }
 }
 
-// The rows up to the cursor go to the user's buffer, where they stay.
+// The rows up to the cursor go to the user's buffer, where they stay, in the
+// screen's colours to the end of each row, as the terminal edition leaves
+// them; what follows them is in the user's colours again.
 void ConsoleDisplay::write_last_rows() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(state_.user_buffer, &info)) return;
+  const auto write = [&](const std::wstring& text) {
+    DWORD written;
+    WriteConsoleW(state_.user_buffer, text.data(), static_cast<DWORD>(text.size()), &written,
+                  nullptr);
+  };
   const int rows = screen_.cursor().row - (screen_.cursor().column == 1 ? 1 : 0);
-  std::wstring text;
   for (int row = 1; row <= rows; ++row) {
-    std::wstring line;
-    for (const Cell& cell : screen_.row(row)) line += static_cast<wchar_t>(cp437_glyph(cell.code));
-    line.erase(line.find_last_not_of(L' ') + 1);
-    text += line + L"\r\n";
+    const std::span<const Cell> cells = screen_.row(row);
+    std::size_t length = cells.size();
+    while (length > 0 && cells[length - 1].code == ' ') --length;
+    for (std::size_t start = 0; start < length;) {
+      std::size_t end = start;
+      std::wstring run;
+      while (end < length && (cells[end].attribute & 0x7F) == (cells[start].attribute & 0x7F))
+        run += static_cast<wchar_t>(cp437_glyph(cells[end++].code));
+      SetConsoleTextAttribute(state_.user_buffer, cells[start].attribute & 0x7F);
+      write(run);
+      start = end;
+    }
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    if (GetConsoleScreenBufferInfo(state_.user_buffer, &now) && !cells.empty()) {
+      DWORD filled;
+      FillConsoleOutputAttribute(state_.user_buffer, cells.back().attribute & 0x7F,
+                                 static_cast<DWORD>(now.dwSize.X - now.dwCursorPosition.X),
+                                 now.dwCursorPosition, &filled);
+    }
+    SetConsoleTextAttribute(state_.user_buffer, info.wAttributes);
+    write(L"\r\n");
   }
-  DWORD written;
-  WriteConsoleW(state_.user_buffer, text.data(), static_cast<DWORD>(text.size()), &written,
-                nullptr);
 }
 
 void ConsoleDisplay::hand_back() {
@@ -314,10 +375,11 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   if (state.buffer == INVALID_HANDLE_VALUE) return nullptr;
   state.alone = console_of_our_own();
   CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(state.user_buffer, &info))
+    state.user_window = {static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                         static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
-  if (GetConsoleScreenBufferInfo(state.user_buffer, &info) &&
-      info.srWindow.Right - info.srWindow.Left + 1 < 80 && largest.X < 80)
-    state.width = 40;
+  if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
   install_ctrl_handler(false);
   if (!quiet) session->beeper.emplace();
   state.take();
