@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The console edition in a tmux pane, where Wine draws the console: the same
 # screens as the terminal edition's for the same keys, the colours, the
-# cursor, the line editor's keys, a break, and the console handed back. Wine
-# attaches no Windows process but ours to the console, so rlcalc.exe takes
-# it for a console of its own and keeps the last screen until a key.
+# cursor, the line editor's keys, a break, the console handed back, and a
+# narrower window. Run from a shell, the program ends at once: it keeps the
+# last screen until a key only when started by double-click.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -18,6 +18,22 @@ steady_cursor() {
     sleep 0.2
   done
   echo "$now"
+}
+
+# idle_cpu_ticks: the CPU time (in clock ticks) rlcalc.exe uses over 3 s of
+# waiting for a key.
+idle_cpu_ticks() {
+  local pid before
+  pid=$(pgrep -n -f "^$EXE") || fail "no rlcalc.exe process"
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 3
+  echo $(($(awk '{print $14 + $15}' "/proc/$pid/stat") - before))
+}
+
+# background_of TEXT: the last background colour set before TEXT in the pane.
+background_of() {
+  screen_with_attributes | sed "/$1/q" | tr -d '\n' | sed "s/$1.*//" |
+    grep -oE $'\e\\[(4[0-9]|10[0-7])m' | tail -1 | tr -dc '0-9'
 }
 
 # session KIND: the worked example, with the line editor's keys on the way,
@@ -80,18 +96,29 @@ head -1 "$WORK/console.colours" | grep -qF $'\e[97m\e[44m' ||
   fail "not bright white on blue: $(head -1 "$WORK/console.colours" | cat -v)"
 ! grep -qE $'\e\\[(0|49)m' "$WORK/console.colours" || fail "default background on the screen"
 
+# Waiting for a key costs no CPU (a busy wait took a third of one).
+ticks=$(idle_cpu_ticks)
+((ticks < 30)) || fail "rlcalc.exe used $ticks clock ticks of CPU while waiting for a key"
+
 keys -l N
 keys Enter
 answer "ANOTHER CALCULATION? (Y OR N)? " N
-wait_for "GOODBYE"
-# The last screen stays until a key, and the title says so.
-sleep 0.5
-[[ ! -s $WORK/status ]] || fail "ended before a key was pressed"
-[[ $(pane '#{pane_title}') == *"press a key"* ]] || fail "title: $(pane '#{pane_title}')"
-keys x
+# Run from a shell, it ends at once; the title, and the last rows in the
+# screen's colours, are left as the terminal edition leaves them.
 wait_status 0
-[[ $(pane '#{pane_title}') != *"press a key"* ]] || fail "title not given back"
+[[ $(pane '#{pane_title}') == "the shell's title" ]] || fail "title: $(pane '#{pane_title}')"
 screen | grep -qx 'GOODBYE' || fail "the last rows were not left in view"
+[[ $(background_of GOODBYE) == 44 ]] ||
+  fail "GOODBYE is left on background $(background_of GOODBYE), not the screen's blue"
+
+# A window narrower than 80 columns: the 40-column screen, centred as the
+# terminal edition centres it.
+PANE_WIDTH=60 start_console
+first_console=$(screen)
+PANE_WIDTH=60 start_terminal
+[[ $(screen) == "$first_console" ]] ||
+  fail "40-column first screen differs: $(diff <(echo "$first_console") <(screen))"
+keys C-c
 
 # A break at a question: *Break*, status 130.
 start_console
@@ -100,7 +127,6 @@ wait_for "ENTER AC RMS VOLTAGE? "
 keys -l 12
 keys C-c
 wait_for "*Break*"
-keys x
 wait_status 130
 screen | grep -qx 'ENTER AC RMS VOLTAGE? 12' || fail "the question was not left in view"
 echo "console: all pass"

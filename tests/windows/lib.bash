@@ -40,7 +40,8 @@ crlf_only() { ! grep -qv $'\r$' "$1"; }
 
 # --- Sessions in a tmux pane: Wine draws the console there. ---------------
 
-# start_pane PROGRAM ARGS...: a shell in an 80x25 pane runs the program and
+# start_pane PROGRAM ARGS...: a shell in an 80x25 pane (PANE_WIDTH columns
+# when set) runs the program and
 # records its exit status; waits for the first screen.
 start_pane() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
@@ -48,12 +49,13 @@ start_pane() {
   printf '%q ' "$@" >"$WORK/command"
   cat >"$WORK/run.sh" <<SCRIPT
 cd '$WORK'
+printf '\\033]2;%s\\007' "the shell's title"
 echo "the shell's own line"
 $(cat "$WORK/command")
 echo \$? >"$WORK/status.new"
 mv "$WORK/status.new" "$WORK/status"
 SCRIPT
-  tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 \
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x "${PANE_WIDTH:-80}" -y 25 \
     "env TERM=xterm-256color LANG=C.UTF-8 WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all bash --norc --noprofile -i"
   tmux -L "$SOCKET" set-option -g status off
   tmux -L "$SOCKET" set-option -g set-titles on
