@@ -16,49 +16,37 @@ const char kUsageText[] = "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n";
 
 const char kVersionText[] = "rlcalc " RLCALC_VERSION "\n";
 
-const char kHelpText[] =
-    "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n"
-    "\n"
-    "Sizes the resistor and inductor of an AC series circuit from the RMS\n"
-    "voltage, the RMS current, the frequency and the desired power factor,\n"
-    "shows the results on an 80x25 text screen and prints a report on request.\n"
-    "\n"
-    "Options:\n"
-    "  -p, --printer TARGET\n"
-    "                    where reports go: a file or device path (appended to),\n"
-    "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
-    "                    on its stdin), or none (answering Y then ends the run).\n"
-    "                    Default: RLCALC_PRINTER when set, else |lp when lp is on\n"
-    "                    PATH, else the file rlcalc-report.txt in this folder.\n"
-    "  -q, --quiet       no sound.\n"
-    "  -h, --help        this text.\n"
-    "  -V, --version     the version.\n"
-    "Long options may be shortened to any unambiguous prefix; -- ends the options.\n"
-    "\n"
-    "Keys while typing an answer:\n"
-    "  Enter       accept              Left, Right       move\n"
-    "  Ins         insert mode         Backspace, Del    delete\n"
-    "  End         move to the end     Ctrl-E, Ctrl-End  erase to the end\n"
-    "  Esc         erase the answer    Tab               spaces to the next tab stop\n"
-    "  Ctrl-C      break\n"
-    "Ctrl-Z is typed as a character and shows as its glyph; kill -TSTP suspends.\n"
-    "\n"
-    "A terminal smaller than 80x25 shows the part of the screen around the\n"
-    "cursor. When stdin or stdout is not a terminal, keys are read from stdin\n"
-    "and a plain-text transcript of the screen goes to stdout; the end of\n"
-    "input is a break.\n"
-    "\n"
-    "Environment:\n"
-    "  TERM            the terminal; one that cannot be driven gives plain mode.\n"
-    "  NO_COLOR        when set and not empty, the screen has no colours.\n"
-    "  RLCALC_PRINTER  the default TARGET, as for --printer, which wins.\n"
-    "\n"
-    "Exit status: 0 after the farewell; the error's code after an error report\n"
-    "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
-    "1 when the output cannot be written or memory runs out; 2 for a bad command\n"
-    "line; 128 plus the signal's number after a signal that ends the program\n"
-    "(SIGTERM, SIGHUP, SIGQUIT, ...), 141 when stdout is a pipe whose reader\n"
-    "has gone (SIGPIPE).\n";
+std::string help_text(const PlatformHelp& platform) {
+  return std::string(kUsageText) +
+         "\n"
+         "Sizes the resistor and inductor of an AC series circuit from the RMS\n"
+         "voltage, the RMS current, the frequency and the desired power factor,\n"
+         "shows the results on an 80x25 text screen and prints a report on request.\n"
+         "\n"
+         "Options:\n"
+         "  -p, --printer TARGET\n" +
+         platform.printer +
+         "  -q, --quiet       no sound.\n"
+         "  -h, --help        this text.\n"
+         "  -V, --version     the version.\n"
+         "Long options may be shortened to any unambiguous prefix; -- ends the options.\n"
+         "\n"
+         "Keys while typing an answer:\n"
+         "  Enter       accept              Left, Right       move\n"
+         "  Ins         insert mode         Backspace, Del    delete\n"
+         "  End         move to the end     Ctrl-E, Ctrl-End  erase to the end\n"
+         "  Esc         erase the answer    Tab               spaces to the next tab stop\n" +
+         platform.keys + "\n" + platform.modes +
+         "\n"
+         "Environment:\n" +
+         platform.environment +
+         "  RLCALC_PRINTER  the default TARGET, as for --printer, which wins.\n"
+         "\n"
+         "Exit status: 0 after the farewell; the error's code after an error report\n"
+         "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
+         "1 when the output cannot be written or memory runs out; 2 for a bad command\n" +
+         platform.exit_status;
+}
 
 namespace {
 
@@ -195,12 +183,12 @@ int write_text(const char* text) {
 
 }  // namespace
 
-std::optional<int> answer_without_running(const Command& command) {
+std::optional<int> answer_without_running(const Command& command, const PlatformHelp& help) {
   if (const auto* error = std::get_if<UsageError>(&command)) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), kUsageText);
     return end_entry(EndKind::kUsage).status;
   }
-  if (std::holds_alternative<ShowHelp>(command)) return write_text(kHelpText);
+  if (std::holds_alternative<ShowHelp>(command)) return write_text(help_text(help).c_str());
   if (std::holds_alternative<ShowVersion>(command)) return write_text(kVersionText);
   return std::nullopt;
 }

@@ -22,12 +22,23 @@ using Command = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 
 Command parse_options(int argc, const char* const* argv);
 
+// The parts of the help that each platform words its own way; each entry
+// point has its own, and the rest of the help is shared.
+struct PlatformHelp {
+  const char* printer;      // what --printer's TARGET may be, and the default
+  const char* keys;         // the keys that the platform itself keeps or gives
+  const char* modes;        // smaller windows, and when plain mode is used
+  const char* environment;  // the variables of the platform's own
+  const char* exit_status;  // how the statuses of the platform's ends go on
+};
+
+std::string help_text(const PlatformHelp& platform);
+
 // Answers a command line that asks for no run: the help or the version on
 // stdout, a usage error on stderr. Returns the exit status then, and nullopt
 // when the program is to run with the options.
-std::optional<int> answer_without_running(const Command& command);
+std::optional<int> answer_without_running(const Command& command, const PlatformHelp& help);
 
-extern const char kHelpText[];
 extern const char kUsageText[];
 extern const char kVersionText[];
 

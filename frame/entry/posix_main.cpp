@@ -77,6 +77,24 @@ void open_closed_standard_descriptors() {
     if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 }
 
+const frame::PlatformHelp kHelp{
+    "                    where reports go: a file or device path (appended to),\n"
+    "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
+    "                    on its stdin), or none (answering Y then ends the run).\n"
+    "                    Default: RLCALC_PRINTER when set, else |lp when lp is on\n"
+    "                    PATH, else the file rlcalc-report.txt in this folder.\n",
+    "  Ctrl-C      break\n"
+    "Ctrl-Z is typed as a character and shows as its glyph; kill -TSTP suspends.\n",
+    "A terminal smaller than 80x25 shows the part of the screen around the\n"
+    "cursor. When stdin or stdout is not a terminal, keys are read from stdin\n"
+    "and a plain-text transcript of the screen goes to stdout; the end of\n"
+    "input is a break.\n",
+    "  TERM            the terminal; one that cannot be driven gives plain mode.\n"
+    "  NO_COLOR        when set and not empty, the screen has no colours.\n",
+    "line; 128 plus the signal's number after a signal that ends the program\n"
+    "(SIGTERM, SIGHUP, SIGQUIT, ...), 141 when stdout is a pipe whose reader\n"
+    "has gone (SIGPIPE).\n"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +103,7 @@ int main(int argc, char** argv) {
   // not as the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
   const frame::Command command = frame::parse_options(argc, argv);
-  if (const std::optional<int> status = frame::answer_without_running(command)) return *status;
+  if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
+    return *status;
   return run(std::get<frame::Options>(command));
 }

@@ -36,8 +36,14 @@ int run(const frame::Options& options) {
   const std::unique_ptr<console::Printer> printer = console::windows::open_printer(
       options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
   std::unique_ptr<console::Console> console = open_console(options.quiet);
-  const frame::Ending ending = frame::run_session(*console, *printer);
+  frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
+  // The C library gives a pipe whose reader has closed it as EINVAL; the
+  // system's own error (Wine's: not connected) says what happened.
+  if (ending.kind == frame::EndKind::kWriteFailure &&
+      (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE ||
+       _doserrno == ERROR_PIPE_NOT_CONNECTED))
+    ending.code = EPIPE;
   std::fputs(ending.diagnostics().c_str(), stderr);
   std::fflush(stdout);
   std::fflush(stderr);
@@ -52,6 +58,28 @@ std::string utf8(const wchar_t* text) {
   return bytes;
 }
 
+const frame::PlatformHelp kHelp{
+    "                    where reports go: a file's path (appended to), PRN for\n"
+    "                    the default Windows printer or a printer's name (a raw\n"
+    "                    print job per report), |COMMAND (run by cmd.exe /c for\n"
+    "                    each report, which it gets on its standard input), or\n"
+    "                    none (answering Y then ends the run). Default:\n"
+    "                    RLCALC_PRINTER when set, else the default Windows\n"
+    "                    printer, else the file rlcalc-report.txt in this folder.\n",
+    "  Ctrl-C      break               Ctrl-Break        break\n"
+    "Ctrl-Z is typed as a character and shows as its glyph. Alt-Enter toggles\n"
+    "full screen in the console and in Windows Terminal, which keep it for\n"
+    "themselves; under Wine, the terminal's suspend key (stty susp) stops the\n"
+    "program unless it is switched off.\n",
+    "A console window smaller than 80x25 shows the part of the screen around\n"
+    "the cursor. When stdin or stdout is not the console (a pipe or a file),\n"
+    "keys are read from stdin and a plain-text transcript of the screen goes to\n"
+    "stdout, with CR LF line ends; the end of input is a break. Started by a\n"
+    "double-click, the window keeps the last screen until a key is pressed.\n",
+    "",
+    "line; 129 when the console window is closed or the user logs off or the\n"
+    "system shuts down.\n"};
+
 }  // namespace
 
 // The arguments as UTF-16, so that a printer's or a file's name arrives
@@ -63,6 +91,7 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
   const frame::Command command = frame::parse_options(argc, pointers.data());
-  if (const std::optional<int> status = frame::answer_without_running(command)) return *status;
+  if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
+    return *status;
   return run(std::get<frame::Options>(command));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plain mode through pipes: every end-to-end fixture's transcript (CR LF line
 # ends, LF restored for the comparison), its exit status, and answers that
-# end in CR LF or LF alike; --help, --version and a bad command line.
+# end in CR LF or LF alike; a reader that leaves; --help, --version and a bad
+# command line.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -27,8 +28,30 @@ division_by_zero 11
 end_of_input 130
 CASES
 
+# A reader that leaves the pipe: the broken pipe's reason, status 1.
+{ echo; yes x | head -100000 || true; } >"$WORK/redo.in"
+set +e
+{ exe --printer none <"$WORK/redo.in" 2>"$WORK/err"; echo $? >"$WORK/status"; } | head -c 10 >/dev/null
+set -e
+[[ $(cat "$WORK/status") == 1 ]] || fail "a reader that left: exit status $(cat "$WORK/status")"
+[[ $(lf "$WORK/err") == "rlcalc: write error: Broken pipe" ]] ||
+  fail "a reader that left: stderr: $(cat "$WORK/err")"
+
+# The help is the terminal edition's where the two work alike, and Windows'
+# own where they do not.
 exe --help >"$WORK/help"
-cmp -s <(lf "$WORK/help") <("$NATIVE" --help) || fail "--help differs from the terminal edition's"
+crlf_only "$WORK/help" || fail "a line of --help does not end in CR LF"
+for shared in "Options:" "  -q, --quiet       no sound." "Keys while typing an answer:" \
+  "  RLCALC_PRINTER  the default TARGET, as for --printer, which wins."; do
+  grep -qxF -- "$shared" <(lf "$WORK/help") || fail "--help lacks: $shared"
+  grep -qxF -- "$shared" <("$NATIVE" --help) || fail "the terminal edition's --help lacks: $shared"
+done
+for windows in "cmd.exe" "PRN" "Ctrl-Break" "129"; do
+  grep -qF -- "$windows" "$WORK/help" || fail "--help does not mention $windows"
+done
+for posix in "/bin/sh" "|lp" "TERM" "TSTP" "SIGPIPE" "141"; do
+  ! grep -qF -- "$posix" "$WORK/help" || fail "--help mentions $posix, which Windows has not"
+done
 exe --version >"$WORK/version"
 [[ $(lf "$WORK/version") == "$("$NATIVE" --version)" ]] || fail "--version: $(cat "$WORK/version")"
 set +e
