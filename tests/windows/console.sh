@@ -120,11 +120,16 @@ PANE_WIDTH=60 start_terminal
   fail "40-column first screen differs: $(diff <(echo "$first_console") <(screen))"
 keys C-c
 
-# A break at a question: *Break*, status 130.
-start_console
+# Ctrl-Z typed as a character, once the terminal's suspend key is off (Wine
+# leaves it to the terminal); then a break at the question: *Break*, 130.
+start_pane bash -c 'stty susp undef && exec "$0" "$@"' wine "$EXE" --printer none --quiet
 keys Enter
 wait_for "ENTER AC RMS VOLTAGE? "
-keys -l 12
+keys -l 1
+keys C-z
+wait_for "ENTER AC RMS VOLTAGE? 1→"
+keys BSpace
+keys -l 2
 keys C-c
 wait_for "*Break*"
 wait_status 130
