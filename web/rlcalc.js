@@ -51,7 +51,8 @@ const rlcalcPage = (() => {
       rows.push(row);
     }
     shown = new Uint32Array(width * kRows).fill(0xffffffff);
-    fit();
+    // Sized on the next frame, by the layout that frame does anyway.
+    requestAnimationFrame(fit);
   }
 
   // The cell's width in device pixels (its height is twice that) for a
@@ -145,7 +146,10 @@ const rlcalcPage = (() => {
     screen.dataset.cursorColumn = column;
     screen.dataset.cursorShape = cursorShape;
     frameShownAt = performance.now();
-    if (!frameCount) firstFrameAt = frameShownAt;
+    if (!frameCount) {
+      firstFrameAt = frameShownAt;
+      requestAnimationFrame(takeKeys);
+    }
     ++frameCount;
     const waiters = frameWaiters;
     frameWaiters = [];
@@ -393,11 +397,13 @@ const rlcalcPage = (() => {
     if (control) toScreen();
   });
 
-  // The keys fold away in a low window, and on request.
+  // The keys fold away in a low window, and on request. The window's height
+  // is asked of a media query, which needs no layout.
   const keysSwitch = $('keys-switch');
+  const tallWindow = matchMedia('(min-height: 560px)');
   let keysWanted = null;  // null: as the window's height allows
   function placeKeys() {
-    const open = keysWanted ?? window.innerHeight >= 560;
+    const open = keysWanted ?? tallWindow.matches;
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
   }
@@ -406,7 +412,7 @@ const rlcalcPage = (() => {
     placeKeys();
     toScreen();
   });
-  window.addEventListener('resize', placeKeys);
+  tallWindow.addEventListener('change', placeKeys);
   placeKeys();
 
   // --- Sound ----------------------------------------------------------------
@@ -572,9 +578,12 @@ const rlcalcPage = (() => {
     navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
   }
 
-  // The screen has the keys from the start, but on a touch screen, which
-  // brings up its keyboard when the screen is tapped.
-  if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
+  // The screen has the keys from its first frame on (the focus waits for the
+  // layout of that frame), but on a touch screen, which brings up its
+  // keyboard when the screen is tapped.
+  function takeKeys() {
+    if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
+  }
 
   return {
     setup, show, palette, nextKey, sound, report, endRun, columns,
