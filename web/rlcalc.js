@@ -148,7 +148,10 @@ const rlcalcPage = (() => {
     frameShownAt = performance.now();
     if (!frameCount) {
       firstFrameAt = frameShownAt;
-      requestAnimationFrame(takeKeys);
+      requestAnimationFrame(() => {
+        takeKeys();
+        quiet();
+      });
     }
     ++frameCount;
     const waiters = frameWaiters;
@@ -426,8 +429,16 @@ const rlcalcPage = (() => {
   function stored(name) {
     try { return localStorage.getItem(name); } catch { return null; }
   }
-  muteSwitch.checked = stored(kQuietKey) === '1';
+  // Read once it is needed, or after the first frame: the first use of the
+  // page's storage can take milliseconds.
+  let quietKnown = false;
+  function quiet() {
+    if (!quietKnown) muteSwitch.checked = stored(kQuietKey) === '1';
+    quietKnown = true;
+    return muteSwitch.checked;
+  }
   muteSwitch.addEventListener('change', () => {
+    quietKnown = true;
     try { localStorage.setItem(kQuietKey, muteSwitch.checked ? '1' : '0'); } catch { /* not kept */ }
     if (muteSwitch.checked) stopSound();
   });
@@ -445,7 +456,7 @@ const rlcalcPage = (() => {
     const parts = [];
     for (let i = 0; i + 1 < tones.length; i += 2) parts.push({ hertz: tones[i], milliseconds: tones[i + 1] });
     sounds.push(...parts);
-    if (muteSwitch.checked) return;
+    if (quiet()) return;
     const now = performance.now();
     const start = Math.max(now, queueEnd);
     const length = parts.reduce((sum, part) => sum + part.milliseconds, 0);
