@@ -563,11 +563,12 @@ const rlcalcPage = (() => {
   window.addEventListener('error', (e) => failed(e.message));
   window.addEventListener('unhandledrejection', (e) => failed(String(e.reason)));
 
-  // 80 columns when they fit at a legible size, else 40.
+  // 80 columns when they fit at a legible size, else 40. The screen spans
+  // the window, whose width a media query gives without a layout.
   function columns() {
     const ratio = window.devicePixelRatio || 1;
     const legibleCell = Math.ceil((kLegibleRow / 2) * ratio) / ratio;
-    return display.clientWidth - 8 >= 80 * legibleCell ? 80 : 40;
+    return matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches ? 80 : 40;
   }
 
   function nextFrame() {
