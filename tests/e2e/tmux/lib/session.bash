@@ -3,7 +3,12 @@
 
 RLCALC=${1:?usage: bash script.sh /path/to/rlcalc}
 WORK=$(mktemp -d)
-SOCKET="rlcalc-test-$$-$RANDOM"
+# Each start gets a tmux server on a socket of its own: a new server on the
+# socket of one still shutting down would meet it and fail.
+SOCKET_PREFIX="rlcalc-test-$$-$RANDOM"
+STARTS=0
+SOCKET="$SOCKET_PREFIX-0"
+echo "$SOCKET" >"$WORK/socket"
 PRINTER=none
 COLUMNS_AT_START=80
 ROWS_AT_START=25
@@ -33,6 +38,7 @@ end_session() {
   pids=$(test_processes)
   [[ -z $pids ]] || kill -KILL $pids 2>/dev/null || true
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"
 }
 
 cleanup() {
@@ -57,6 +63,7 @@ watchdog() {
     sleep 0.5 &
     wait $!
   done
+  SOCKET=$(cat "$WORK/socket" 2>/dev/null) || exit 0
   end_session
   rm -rf "$WORK"
 }
@@ -77,6 +84,9 @@ fail() {
 # is empty.
 start_rlcalc() {
   end_session
+  STARTS=$((STARTS + 1))
+  SOCKET="$SOCKET_PREFIX-$STARTS"
+  echo "$SOCKET" >"$WORK/socket"
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -g >"$WORK/before"
