@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Makes the one-file page: the HTML with its style sheet, its script, the
-program (wasm inside its JS) and the screen font inlined. Beside it go the
+"""Makes the one-file page: the HTML with its style sheet, its scripts, the
+program (its JS glue, and beside it the wasm in base64) and the screen font
+inlined. Beside it go the
 files that let the page install as an app when it is served over HTTP(S):
 its manifest, its service worker and its icons, drawn here.
 
@@ -149,10 +150,13 @@ def main():
 
     with open(args.program, encoding="utf-8") as f:
         program = f.read()
-    css = read("rlcalc.css").replace('url("unifont-cp437.woff")',
-                                     f'url("data:font/woff;base64,{font}")')
+    with open(os.path.splitext(args.program)[0] + ".wasm", "rb") as f:
+        wasm = base64.b64encode(f.read()).decode("ascii")
+    css = read("rlcalc.css")
     page = read("rlcalc.html")
     parts = {
+        '<script src="rlcalc-load.js"></script>': script(read("rlcalc-load.js").replace("@FONT_BASE64@", font)
+                                                         .replace("@WASM_BASE64@", wasm)),
         '<link rel="stylesheet" href="rlcalc.css">': "<style>\n" + css + "</style>",
         '<script src="rlcalc.js"></script>': script(read("rlcalc.js")),
         '<script src="program.js"></script>': script(program),

@@ -51,7 +51,8 @@ const rlcalcPage = (() => {
       rows.push(row);
     }
     shown = new Uint32Array(width * kRows).fill(0xffffffff);
-    fit();
+    // Sized on the next frame, by the layout that frame does anyway.
+    requestAnimationFrame(fit);
   }
 
   // The cell's width in device pixels (its height is twice that) for a
@@ -145,7 +146,13 @@ const rlcalcPage = (() => {
     screen.dataset.cursorColumn = column;
     screen.dataset.cursorShape = cursorShape;
     frameShownAt = performance.now();
-    if (!frameCount) firstFrameAt = frameShownAt;
+    if (!frameCount) {
+      firstFrameAt = frameShownAt;
+      requestAnimationFrame(() => {
+        takeKeys();
+        quiet();
+      });
+    }
     ++frameCount;
     const waiters = frameWaiters;
     frameWaiters = [];
@@ -393,11 +400,13 @@ const rlcalcPage = (() => {
     if (control) toScreen();
   });
 
-  // The keys fold away in a low window, and on request.
+  // The keys fold away in a low window, and on request. The window's height
+  // is asked of a media query, which needs no layout.
   const keysSwitch = $('keys-switch');
+  const tallWindow = matchMedia('(min-height: 560px)');
   let keysWanted = null;  // null: as the window's height allows
   function placeKeys() {
-    const open = keysWanted ?? window.innerHeight >= 560;
+    const open = keysWanted ?? tallWindow.matches;
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
   }
@@ -406,7 +415,7 @@ const rlcalcPage = (() => {
     placeKeys();
     toScreen();
   });
-  window.addEventListener('resize', placeKeys);
+  tallWindow.addEventListener('change', placeKeys);
   placeKeys();
 
   // --- Sound ----------------------------------------------------------------
@@ -420,8 +429,16 @@ const rlcalcPage = (() => {
   function stored(name) {
     try { return localStorage.getItem(name); } catch { return null; }
   }
-  muteSwitch.checked = stored(kQuietKey) === '1';
+  // Read once it is needed, or after the first frame: the first use of the
+  // page's storage can take milliseconds.
+  let quietKnown = false;
+  function quiet() {
+    if (!quietKnown) muteSwitch.checked = stored(kQuietKey) === '1';
+    quietKnown = true;
+    return muteSwitch.checked;
+  }
   muteSwitch.addEventListener('change', () => {
+    quietKnown = true;
     try { localStorage.setItem(kQuietKey, muteSwitch.checked ? '1' : '0'); } catch { /* not kept */ }
     if (muteSwitch.checked) stopSound();
   });
@@ -439,7 +456,7 @@ const rlcalcPage = (() => {
     const parts = [];
     for (let i = 0; i + 1 < tones.length; i += 2) parts.push({ hertz: tones[i], milliseconds: tones[i + 1] });
     sounds.push(...parts);
-    if (muteSwitch.checked) return;
+    if (quiet()) return;
     const now = performance.now();
     const start = Math.max(now, queueEnd);
     const length = parts.reduce((sum, part) => sum + part.milliseconds, 0);
@@ -546,11 +563,12 @@ const rlcalcPage = (() => {
   window.addEventListener('error', (e) => failed(e.message));
   window.addEventListener('unhandledrejection', (e) => failed(String(e.reason)));
 
-  // 80 columns when they fit at a legible size, else 40.
+  // 80 columns when they fit at a legible size, else 40. The screen spans
+  // the window, whose width a media query gives without a layout.
   function columns() {
     const ratio = window.devicePixelRatio || 1;
     const legibleCell = Math.ceil((kLegibleRow / 2) * ratio) / ratio;
-    return display.clientWidth - 8 >= 80 * legibleCell ? 80 : 40;
+    return matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches ? 80 : 40;
   }
 
   function nextFrame() {
@@ -572,9 +590,12 @@ const rlcalcPage = (() => {
     navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
   }
 
-  // The screen has the keys from the start, but on a touch screen, which
-  // brings up its keyboard when the screen is tapped.
-  if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
+  // The screen has the keys from its first frame on (the focus waits for the
+  // layout of that frame), but on a touch screen, which brings up its
+  // keyboard when the screen is tapped.
+  function takeKeys() {
+    if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
+  }
 
   return {
     setup, show, palette, nextKey, sound, report, endRun, columns,

@@ -1,10 +1,12 @@
 #include "console/plain/plain_console.h"
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 #include "console/break_flag.h"
 #include "console/posix/ending_signals.h"
@@ -55,9 +57,24 @@ void install_signal_handlers() {
     if (!posix::ignored_at_start(signal)) set_handler(signal, on_termination, 0);
 }
 
-// Typed at a terminal, an answer is shown by the transcript, after its
-// question; the terminal's own echo would show it a second time. The echo
+bool same_terminal(int a, int b) {
+  struct stat first, second;
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+         first.st_rdev == second.st_rdev && isatty(b);
+}
+
+// Typed at a terminal that is also standard output and echoes whole lines,
+// the typing shows as it is typed and the transcript leaves it out. Any other
+// terminal on standard input (the transcript piped on, say to tee) gets its
+// echo turned off: the answer is shown by the transcript, after its question,
+// and the echo would show it a second time on the same screen. The echo
 // comes back at every end: the console's, a crash's and a stop's.
+bool terminal_echoes_typing() {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &typing_modes) != 0) return false;
+  return (typing_modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON) &&
+         same_terminal(STDIN_FILENO, STDOUT_FILENO);
+}
+
 void turn_echo_off() {
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &typing_modes) != 0) return;
   quiet_modes = typing_modes;
@@ -72,9 +89,16 @@ void turn_echo_off() {
 }  // namespace
 
 // What a waiting person must see goes out before the keyboard blocks.
-PlainConsole::PlainConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
+PlainConsole::PlainConsole()
+    : TranscriptConsole(input_),
+      input_([this] { flush_transcript(); },
+             [this](std::string_view typed) { terminal_showed(typed); }) {
   install_signal_handlers();
-  turn_echo_off();
+  if (terminal_echoes_typing()) {
+    set_terminal_echoes();
+  } else {
+    turn_echo_off();
+  }
 }
 
 PlainConsole::~PlainConsole() {

@@ -4,8 +4,10 @@
 // and a request to end (SIGTERM, SIGHUP and every other signal that ends the
 // program, console/posix) only raise the console's flags and take effect at
 // the next key wait, so that the transcript is complete. When standard input
-// is a terminal, its echo is off while the console lives: the transcript
-// shows each answer after its question.
+// is a terminal that is standard output too, it shows the typing and the
+// transcript leaves out what it showed; any other terminal on standard input
+// has its echo off while the console lives, and the transcript shows each
+// answer after its question.
 
 #include "console/plain/plain_keyboard.h"
 #include "console/plain/transcript_console.h"
@@ -14,7 +16,8 @@ namespace console {
 
 class PlainConsole : public TranscriptConsole {
  public:
-  // Installs the signal handlers and turns the terminal's echo off.
+  // Installs the signal handlers and turns the terminal's echo off where
+  // the transcript goes elsewhere.
   PlainConsole();
   ~PlainConsole() override;  // turns the echo back on
 

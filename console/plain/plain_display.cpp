@@ -34,8 +34,12 @@ int trimmed_length(std::span<const Cell> cells) {
 
 }  // namespace
 
-PlainDisplay::PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun)
-    : screen_(screen), out_(out), answer_begun_(std::move(answer_begun)) {
+PlainDisplay::PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun,
+                           bool terminal_echoes)
+    : screen_(screen),
+      out_(out),
+      answer_begun_(std::move(answer_begun)),
+      terminal_echoes_(terminal_echoes) {
   screen_.add_observer(this);
 }
 
@@ -43,9 +47,12 @@ void PlainDisplay::refresh() {
   if (handed_back_ || (answer_begun_ && answer_begun_())) return;
   const Position cursor = screen_.cursor();
   int row = cursor.row;
-  int cells = trimmed_length(screen_.row(row).first(static_cast<std::size_t>(cursor.column - 1)));
-  while (cells == 0 && row > 1) cells = trimmed_length(screen_.row(--row));
-  if (cells == 0) return;
+  int cells = cursor.column - 1;
+  if (!terminal_echoes_) {
+    cells = trimmed_length(screen_.row(row).first(static_cast<std::size_t>(cells)));
+    while (cells == 0 && row > 1) cells = trimmed_length(screen_.row(--row));
+    if (cells == 0) return;
+  }
   // A row above the cursor's is written with its line end.
   const bool whole_row = row < cursor.row;
   const int target_rows = whole_row ? row : row - 1;
@@ -57,9 +64,11 @@ void PlainDisplay::refresh() {
   }
   rows_ahead_ = target_rows;
   if (target_cells > 0) {
+    // An echoing terminal shows the typing at the cursor, so the blanks
+    // before it are written too.
     const auto cursor_row =
         screen_.row(target_rows + 1).first(static_cast<std::size_t>(target_cells));
-    write_cells(cursor_row, cells_ahead_, false);
+    write_cells(cursor_row, cells_ahead_, false, terminal_echoes_ ? target_cells : 0);
     cells_ahead_ = target_cells;
   }
 }
@@ -105,11 +114,18 @@ void PlainDisplay::write_rows(const Screen& screen) {
   cells_ahead_ = 0;
 }
 
-void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_end) {
+void PlainDisplay::echoed(std::string_view typed) {
+  if (terminal_echoes_ && !handed_back_) echo_.append(typed);
+}
+
+void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_end,
+                               int blanks_through) {
   const int length = trimmed_length(row);
+  const int blanks = std::max(blanks_through - std::max(length, from), 0);
   const std::size_t start = pending_.size();
   // A glyph takes at most 4 bytes of UTF-8.
-  pending_.resize(start + 4 * static_cast<std::size_t>(std::max(length - from, 0)) + 1);
+  pending_.resize(start + 4 * static_cast<std::size_t>(std::max(length - from, 0)) +
+                  static_cast<std::size_t>(blanks) + 1);
   char* end = pending_.data() + start;
   for (int k = from; k < length; ++k) {
     const uint8_t code = row[static_cast<std::size_t>(k)].code;
@@ -121,9 +137,39 @@ void PlainDisplay::write_cells(std::span<const Cell> row, int from, bool line_en
       end = std::copy(glyph.begin(), glyph.end(), end);
     }
   }
+  end = std::fill_n(end, blanks, ' ');
   if (line_end) *end++ = '\n';
   pending_.resize(static_cast<std::size_t>(end - pending_.data()));
+  if (!echo_.empty() && !leave_out_echo(start)) {
+    // The terminal's line holds something else: the row again, whole, on a
+    // line of its own.
+    const bool echo_ended_line = echo_.ends_with('\n');
+    echo_.clear();
+    pending_.resize(start);
+    if (!echo_ended_line) pending_ += '\n';
+    return write_cells(row, 0, line_end, blanks_through);
+  }
   if (pending_.size() >= kBlock) send();
+}
+
+// The terminal already shows the typed line after what was written: where
+// that is what the transcript writes next, it is left out. Blanks typed
+// before the line end show as nothing, as the cut trailing blanks do.
+bool PlainDisplay::leave_out_echo(std::size_t start) {
+  const std::string_view written = std::string_view(pending_).substr(start);
+  std::string_view shown = echo_;
+  if (shown.ends_with('\n')) {
+    shown.remove_suffix(1);
+    shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+    if (!written.starts_with(shown) || !written.substr(shown.size()).starts_with('\n'))
+      return false;
+    pending_.erase(start, shown.size() + 1);
+  } else {
+    if (!written.starts_with(shown)) return false;
+    pending_.erase(start, shown.size());
+  }
+  echo_.clear();
+  return true;
 }
 
 }  // namespace console

@@ -13,6 +13,11 @@
 // them, wherever they are by then, so the bytes are the same as without the
 // write-ahead; only their timing differs.
 //
+// When the stream is the terminal the keys are typed at and it echoes them,
+// the write-ahead goes through the cursor, blanks included, so the typing
+// shows after the question's blank; the typed line the terminal showed is
+// then left out of the transcript where it is what the row holds.
+//
 // The transcript collects in a buffer of the display's own, which goes to the
 // stream when it holds a block, at flush() (which the keyboard calls before
 // it blocks) and at the hand-back.
@@ -21,6 +26,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/devices.h"
 #include "console/screen.h"
@@ -32,7 +38,10 @@ class PlainDisplay : public Display, public ScreenObserver {
   // Watches the screen until hand_back(); the screen must stay until then.
   // `answer_begun` says whether a key of the current answer has been read;
   // while it has, refresh() writes nothing.
-  PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun);
+  // `terminal_echoes`: the stream is the terminal the keys are typed at,
+  // which shows each typed line itself (see echoed()).
+  PlainDisplay(Screen& screen, std::FILE* out, std::function<bool()> answer_begun,
+               bool terminal_echoes = false);
   PlainDisplay(const PlainDisplay&) = delete;
   PlainDisplay& operator=(const PlainDisplay&) = delete;
 
@@ -45,6 +54,11 @@ class PlainDisplay : public Display, public ScreenObserver {
   // WriteFailed.
   void flush() override;
 
+  // The terminal showed `typed` after what was written so far. What it
+  // showed is left out of what is written next, where it is the same;
+  // otherwise that row is written again, whole, on a line of its own.
+  void echoed(std::string_view typed);
+
   void row_scrolling_off(const Screen& screen) override;
   void clearing(const Screen& screen) override;
 
@@ -54,19 +68,24 @@ class PlainDisplay : public Display, public ScreenObserver {
   // Hands the buffer to the stream. Throws WriteFailed.
   void send();
   void write_rows(const Screen& screen);
-  // Cells `from` to the end of the row, trailing blanks cut, and a line end
-  // when `line_end`.
-  void write_cells(std::span<const Cell> row, int from, bool line_end);
+  // Cells `from` to the end of the row, trailing blanks cut but blanks kept
+  // up to `blanks_through`, and a line end when `line_end`.
+  void write_cells(std::span<const Cell> row, int from, bool line_end, int blanks_through = 0);
+  // Leaves the echo out of the bytes written from `start`; false when they
+  // do not begin with it.
+  bool leave_out_echo(std::size_t start);
 
   Screen& screen_;
   std::FILE* out_;
   std::function<bool()> answer_begun_;
+  const bool terminal_echoes_;
   bool handed_back_ = false;
   // What was written ahead: whole rows from the top of the screen, then cells
   // of the row after them.
   int rows_ahead_ = 0;
   int cells_ahead_ = 0;
   std::string pending_;
+  std::string echo_;  // shown by the terminal after what was written
 };
 
 }  // namespace console

@@ -23,8 +23,10 @@ bool readable_now() {
 
 }  // namespace
 
-PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking)
-    : before_blocking_(std::move(before_blocking)) {}
+PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking,
+                             std::function<void(std::string_view)> typed_after_wait)
+    : before_blocking_(std::move(before_blocking)),
+      typed_after_wait_(std::move(typed_after_wait)) {}
 
 std::optional<Key> PlainKeyboard::read_key() {
   while (true) {
@@ -38,7 +40,9 @@ std::optional<Key> PlainKeyboard::read_key() {
       at_end_ = true;
       continue;
     }
-    decoder_.feed(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
+    const std::string_view typed(buffer_.data(), static_cast<std::size_t>(count));
+    if (waited_ && typed_after_wait_) typed_after_wait_(typed);
+    decoder_.feed(typed);
   }
 }
 
@@ -47,7 +51,8 @@ std::optional<Key> PlainKeyboard::read_key() {
 // the wait cuts it short instead of waiting for the next byte. False when one
 // is pending.
 bool PlainKeyboard::wait_for_input() {
-  if (before_blocking_ && !readable_now()) before_blocking_();
+  waited_ = !readable_now();
+  if (waited_ && before_blocking_) before_blocking_();
   sigset_t interrupt;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "console/devices.h"
 #include "console/keys/key_decoder.h"
@@ -15,7 +16,10 @@ class PlainKeyboard : public Keyboard {
  public:
   // `before_blocking` runs when a key must be waited for because none is
   // readable yet: what a waiting person must see goes out then.
-  explicit PlainKeyboard(std::function<void()> before_blocking = {});
+  // `typed_after_wait` is given the bytes of each read that followed such a
+  // wait: at a terminal that echoes, what it showed after the output so far.
+  explicit PlainKeyboard(std::function<void()> before_blocking = {},
+                         std::function<void(std::string_view)> typed_after_wait = {});
 
   // Returns nullopt when a break is pending or a signal cut the wait short.
   std::optional<Key> read_key() override;
@@ -24,6 +28,8 @@ class PlainKeyboard : public Keyboard {
   bool wait_for_input();
 
   std::function<void()> before_blocking_;
+  std::function<void(std::string_view)> typed_after_wait_;
+  bool waited_ = false;
   KeyDecoder decoder_;
   bool at_end_ = false;
   std::array<char, 65536> buffer_;

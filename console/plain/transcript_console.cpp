@@ -5,8 +5,8 @@
 namespace console {
 
 Display& TranscriptConsole::attach(Screen& screen) {
-  display_ =
-      std::make_unique<PlainDisplay>(screen, stdout, [this] { return answers_.answer_begun(); });
+  display_ = std::make_unique<PlainDisplay>(
+      screen, stdout, [this] { return answers_.answer_begun(); }, terminal_echoes_);
   return *display_;
 }
 

@@ -4,6 +4,7 @@
 // sound. Each platform's plain console derives from it with its reader.
 
 #include <memory>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/plain/answer_watch.h"
@@ -33,11 +34,18 @@ class TranscriptConsole : public Console {
   void flush_transcript() {
     if (display_) display_->flush();
   }
+  // Standard output is the terminal the keys are typed at, and it echoes
+  // them: the transcript leaves out the lines it showed. Set before attach().
+  void set_terminal_echoes() { terminal_echoes_ = true; }
+  void terminal_showed(std::string_view typed) {
+    if (display_) display_->echoed(typed);
+  }
 
  private:
   std::unique_ptr<PlainDisplay> display_;
   AnswerWatch answers_;
   SilentSpeaker speaker_;
+  bool terminal_echoes_ = false;
 };
 
 }  // namespace console

@@ -16,9 +16,13 @@ std::optional<PrinterTarget> parse_printer_target(std::string_view text) {
 PrinterTarget choose_printer_target(std::optional<std::string_view> option,
                                     std::optional<std::string_view> environment,
                                     const PlatformPrinter& platform_printer) {
-  for (const std::optional<std::string_view>& named : {option, environment}) {
-    if (!named) continue;
-    if (std::optional<PrinterTarget> target = parse_printer_target(*named)) return *target;
+  if (option) {
+    if (std::optional<PrinterTarget> target = parse_printer_target(*option)) return *target;
+  }
+  if (environment) {
+    if (std::optional<PrinterTarget> target = parse_printer_target(*environment)) return *target;
+    if (!environment->empty())
+      throw PrinterTargetRefused{"RLCALC_PRINTER needs a COMMAND after '|'"};
   }
   if (std::optional<PrinterTarget> own = platform_printer()) return *own;
   return PrinterTarget{PrinterTarget::Kind::kFile, kDefaultReportFile, true};

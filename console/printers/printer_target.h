@@ -41,10 +41,17 @@ std::optional<PrinterTarget> parse_printer_target(std::string_view text);
 // The platform's own printer, asked for only when nothing names one.
 using PlatformPrinter = std::function<std::optional<PrinterTarget>()>;
 
+// RLCALC_PRINTER names a command that is blanks only: the entry point says
+// so and ends with the status of a usage error, as for --printer '|'.
+struct PrinterTargetRefused {
+  std::string message;  // for stderr, after "rlcalc: "
+};
+
 // The target of the reports: the option's (--printer), else the
 // environment's (RLCALC_PRINTER), else the platform's own printer, else the
-// default report file. An option or an environment value that names no
-// printer counts as not given.
+// default report file. An empty option or environment value counts as not
+// given; an empty command in the environment is refused
+// (PrinterTargetRefused).
 PrinterTarget choose_printer_target(std::optional<std::string_view> option,
                                     std::optional<std::string_view> environment,
                                     const PlatformPrinter& platform_printer);

@@ -24,4 +24,10 @@ std::optional<std::string> windows_printer(const PrinterTarget& target,
   return std::nullopt;
 }
 
+std::string file_named_at_end(const PrinterTarget& target) {
+  if (target.named_at_end) return target.name;
+  if (target.name.find_first_of(".\\/:") != std::string::npos) return {};
+  return target.name + ", a file: no printer of that name is installed";
+}
+
 }  // namespace console::windows

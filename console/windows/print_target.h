@@ -24,4 +24,10 @@ std::optional<std::string> windows_printer(const PrinterTarget& target,
                                            const std::function<bool(std::string_view)>& is_printer,
                                            const std::optional<std::string>& default_printer);
 
+// What stderr says at the end of a file target that took a report, or
+// nothing: the default report file, which nobody named, and a name that is
+// no installed printer's yet does not look like a file's either (it has no
+// folder, drive or extension), which may have been meant for a printer.
+std::string file_named_at_end(const PrinterTarget& target);
+
 }  // namespace console::windows

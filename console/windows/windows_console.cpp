@@ -356,6 +356,25 @@ void ConsoleDisplay::hand_back() {
   write_last_rows();
 }
 
+// While the program waits for a print job, a Ctrl-C typed then is a key
+// in the console's input: it is taken from there and posted as a break,
+// with the keys typed before it, which the break makes moot.
+void take_ctrl_c_from(HANDLE input) {
+  INPUT_RECORD records[64];
+  DWORD count = 0;
+  if (!PeekConsoleInputW(input, records, 64, &count)) return;
+  for (DWORD i = 0; i < count; ++i) {
+    if (records[i].EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
+    const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
+                         static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+    if (key_for(event) != Key::character(kBreak)) continue;
+    ReadConsoleInputW(input, records, i + 1, &count);
+    post_break();
+    return;
+  }
+}
+
 }  // namespace
 
 struct WindowsConsole::Session {
@@ -383,12 +402,14 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   install_ctrl_handler(false);
   if (!quiet) session->beeper.emplace();
   state.take();
+  set_break_watch([input = state.input] { take_ctrl_c_from(input); });
   return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(session)));
 }
 
 WindowsConsole::WindowsConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
 
 WindowsConsole::~WindowsConsole() {
+  set_break_watch(nullptr);
   if (session_->beeper) session_->beeper->stop();
   session_->state.give_back();
 }

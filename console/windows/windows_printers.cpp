@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -17,9 +18,9 @@ namespace console::windows {
 namespace {
 
 constexpr DWORD kKeptErrorOutput = 4096;
-// A report is a few kilobytes: a pipe this large takes it whole, so a
-// command that does not read is caught by the wait for its end.
-constexpr DWORD kPipeSize = 1 << 20;
+// A report is a few kilobytes: a pipe this large takes it whole while the
+// command starts.
+constexpr DWORD kPipeSize = 1 << 16;
 
 std::wstring wide(std::string_view text) {
   const int size =
@@ -63,57 +64,114 @@ uint8_t status_of_write_error(DWORD error) {
   return kPrinterIoError;
 }
 
-// A file, opened for appending at its first use and created if missing.
-// The reports' lines already end in CR LF.
+// The identity of an open file, to tell whether the name still has it.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD high = 0;
+  DWORD low = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+std::optional<FileIdentity> identity_of(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// A file, appended to: each report is a job of its own, for which the file
+// that has the name then is opened (created when it is gone) and locked, so
+// that programs appending to one file at once keep their reports whole. The
+// lock is on a byte far past any end a file reaches: it keeps out only those
+// who take it too, and a reader or another writer is not held up. The
+// reports' lines already end in CR LF.
 class FilePrinter : public Printer {
  public:
-  FilePrinter(std::string path, bool announce) : path_(std::move(path)), announce_(announce) {}
+  FilePrinter(std::string path, std::chrono::milliseconds time_limit, std::string named_at_end)
+      : path_(std::move(path)), time_limit_(time_limit), named_at_end_(std::move(named_at_end)) {}
   ~FilePrinter() override { close(); }
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
 
   bool available() const override {
-    open();
-    return file_ != INVALID_HANDLE_VALUE;
+    if (!available_) {
+      file_ = open_path();
+      available_ = file_ != INVALID_HANDLE_VALUE;
+      if (!*available_) open_error_ = cannot_open(GetLastError());
+    }
+    return *available_;
   }
   uint8_t send(uint8_t byte) override {
-    if (!available()) return kPrinterIoError;
+    if (!in_job_) {
+      if (const uint8_t status = begin_job()) return status;
+    }
     DWORD written = 0;
     if (WriteFile(file_, &byte, 1, &written, nullptr) && written == 1) {
       wrote_ = true;
       return 0;
     }
     const DWORD error = GetLastError();
-    if (failure_.empty())
-      failure_ = "rlcalc: cannot write to " + path_ + ": " + system_message(error);
-    return status_of_write_error(error);
+    return failed(status_of_write_error(error),
+                  "rlcalc: cannot write to " + path_ + ": " + system_message(error));
+  }
+  uint8_t end_job() override {
+    if (file_ != INVALID_HANDLE_VALUE) {
+      if (in_job_) UnlockFileEx(file_, 0, 1, 0, &lock_place());
+      CloseHandle(std::exchange(file_, INVALID_HANDLE_VALUE));
+    }
+    in_job_ = false;
+    return 0;
   }
   std::string close() override {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
+    end_job();
     std::vector<std::string> lines;
     if (!open_error_.empty()) lines.push_back(std::exchange(open_error_, {}));
     if (!failure_.empty()) lines.push_back(std::exchange(failure_, {}));
-    if (announce_ && std::exchange(wrote_, false))
-      lines.push_back("rlcalc: the report went to " + path_);
-    opened_ = true;
+    if (!named_at_end_.empty() && std::exchange(wrote_, false))
+      lines.push_back("rlcalc: the report went to " + named_at_end_);
     return joined(lines);
   }
 
  private:
-  void open() const {
-    if (std::exchange(opened_, true)) return;
-    file_ = CreateFileW(wide(path_).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file_ == INVALID_HANDLE_VALUE)
-      open_error_ = "rlcalc: cannot open " + path_ + ": " + system_message(GetLastError());
+  static OVERLAPPED& lock_place() {
+    static OVERLAPPED place{};
+    place.Offset = 0xFFFFFFFE;
+    place.OffsetHigh = 0x7FFFFFFF;
+    return place;
   }
 
+  HANDLE open_path() const {
+    return CreateFileW(wide(path_).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  std::string cannot_open(DWORD error) const {
+    return "rlcalc: cannot open " + path_ + ": " + system_message(error);
+  }
+  uint8_t failed(uint8_t status, std::string reason) {
+    if (failure_.empty()) failure_ = std::move(reason);
+    return status;
+  }
+  // Whether the open file is still the one that has the name.
+  bool has_the_name() const {
+    const HANDLE named =
+        CreateFileW(wide(path_).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    const std::optional<FileIdentity> held = identity_of(file_);
+    const bool same = held && held == identity_of(named);
+    CloseHandle(named);
+    return same;
+  }
+
+  uint8_t begin_job();
+
   std::string path_;
-  bool announce_;
-  mutable bool opened_ = false;
+  std::chrono::milliseconds time_limit_;
+  std::string named_at_end_;
+  mutable std::optional<bool> available_;
   mutable HANDLE file_ = INVALID_HANDLE_VALUE;
   mutable std::string open_error_;
+  bool in_job_ = false;
   bool wrote_ = false;
   std::string failure_;
 };
@@ -124,6 +182,9 @@ class FilePrinter : public Printer {
 // message of a failed job. It runs in a job object of its own, so that the
 // whole of what it started can be ended when it overstays, and in a process
 // group of its own, so that a Ctrl-C meant for the dialogue passes it by.
+// The printer keeps a read end of the pipe itself: a write never fails
+// because the command has gone, and what the command left unread is seen in
+// the pipe at the job's end.
 class CommandPrinter : public Printer {
  public:
   CommandPrinter(std::string command, std::chrono::milliseconds time_limit)
@@ -133,13 +194,7 @@ class CommandPrinter : public Printer {
   CommandPrinter& operator=(const CommandPrinter&) = delete;
 
   bool available() const override { return true; }
-  uint8_t send(uint8_t byte) override {
-    if (!running_ && startable_) start();
-    if (!running_) return kPrinterIoError;
-    DWORD written = 0;
-    if (WriteFile(input_, &byte, 1, &written, nullptr) && written == 1) return 0;
-    return kPrinterIoError;
-  }
+  uint8_t send(uint8_t byte) override;
   uint8_t end_job() override;
   std::string close() override {
     end_job();
@@ -147,15 +202,20 @@ class CommandPrinter : public Printer {
   }
 
  private:
+  enum class JobEnd { kFinished, kTimedOut, kNotReading, kCutShort, kWriteFailed };
+
   void start();
+  bool command_ended() const { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+  DWORD unread() const;
   std::string error_output() const;
-  void release();
+  uint8_t finish(JobEnd end, DWORD write_error = 0);
 
   std::string command_;
   std::chrono::milliseconds time_limit_;
   bool running_ = false;
   bool startable_ = true;
   HANDLE input_ = nullptr;
+  HANDLE unread_ = nullptr;
   HANDLE errors_ = INVALID_HANDLE_VALUE;
   HANDLE process_ = nullptr;
   HANDLE job_ = nullptr;
@@ -193,7 +253,7 @@ void CommandPrinter::start() {
     failures_.push_back("rlcalc: printer command '" + command_ +
                         "' could not be started: " + system_message(error));
     startable_ = false;
-    for (HANDLE* handle : {&read_end, &input_})
+    for (HANDLE* handle : {&read_end, &input_, &unread_})
       if (*handle != nullptr) CloseHandle(std::exchange(*handle, nullptr));
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (errors_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(errors_, INVALID_HANDLE_VALUE));
@@ -201,6 +261,9 @@ void CommandPrinter::start() {
   };
   if (!CreatePipe(&read_end, &input_, &inherit, kPipeSize)) return failed(GetLastError());
   SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+  if (!DuplicateHandle(GetCurrentProcess(), read_end, GetCurrentProcess(), &unread_, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return failed(GetLastError());
   nul = inheritable_file(L"NUL", GENERIC_WRITE, OPEN_EXISTING, 0);
   errors_ = temporary_file();
   job_ = CreateJobObjectW(nullptr, nullptr);
@@ -243,56 +306,140 @@ std::string CommandPrinter::error_output() const {
   return text;
 }
 
+// Waits a few milliseconds for the printer, or for what ends the wait
+// early: true when a break or a request to end the program came.
+// `process`, when given, ends the wait too.
+bool wait_cut_short(HANDLE process, DWORD milliseconds) {
+  watch_for_break();
+  if (break_pending() || pending_termination() != 0) return true;
+  const HANDLE waits[] = {wake_event(), process};
+  WaitForMultipleObjects(process != nullptr ? 2 : 1, waits, FALSE, milliseconds);
+  watch_for_break();
+  return break_pending() || pending_termination() != 0;
+}
+
+constexpr DWORD kWaitStep = 5;
+
+ULONGLONG deadline_after(std::chrono::milliseconds time_limit) {
+  return GetTickCount64() + static_cast<ULONGLONG>(time_limit.count());
+}
+
+// A file system without locks takes the report unlocked. A device (NUL,
+// COM1) takes it as it comes.
+uint8_t FilePrinter::begin_job() {
+  const ULONGLONG deadline = deadline_after(time_limit_);
+  for (;;) {
+    if (file_ == INVALID_HANDLE_VALUE) file_ = open_path();
+    if (file_ == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      return failed(status_of_write_error(error), cannot_open(error));
+    }
+    if (GetFileType(file_) != FILE_TYPE_DISK) break;
+    for (;;) {
+      if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &lock_place()))
+        break;
+      if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+        in_job_ = true;
+        return 0;
+      }
+      if (wait_cut_short(nullptr, kWaitStep)) {
+        end_job();
+        return kPrinterTimeout;
+      }
+      if (GetTickCount64() >= deadline) {
+        end_job();
+        return failed(kPrinterTimeout, "rlcalc: " + path_ + " stayed locked by another program");
+      }
+    }
+    in_job_ = true;
+    // Renamed or removed while the lock was waited for: the name's file, or
+    // a new one, takes the report.
+    if (has_the_name()) break;
+    end_job();
+  }
+  in_job_ = true;
+  return 0;
+}
+
+// A byte is written only when the pipe has room for it, so that a command
+// that stops reading cannot block the program: the wait for room is bounded
+// by the time limit and ended by a break, or by the command's end.
+uint8_t CommandPrinter::send(uint8_t byte) {
+  if (!running_ && startable_) start();
+  if (!running_) return kPrinterIoError;
+  const ULONGLONG deadline = deadline_after(time_limit_);
+  while (unread() >= kPipeSize) {
+    if (command_ended()) return finish(JobEnd::kFinished);
+    if (GetTickCount64() >= deadline) return finish(JobEnd::kNotReading);
+    if (wait_cut_short(process_, kWaitStep)) return finish(JobEnd::kCutShort);
+  }
+  DWORD written = 0;
+  if (WriteFile(input_, &byte, 1, &written, nullptr) && written == 1) return 0;
+  return finish(JobEnd::kWriteFailed, GetLastError());
+}
+
+DWORD CommandPrinter::unread() const {
+  DWORD available = 0;
+  if (!PeekNamedPipe(unread_, nullptr, 0, nullptr, &available, nullptr)) return 0;
+  return available;
+}
+
 // Closes the job's input and waits for the command, at most the time limit;
-// one still running then is ended with all it started. A request to end the
-// program ends the wait at once.
+// one still running then is ended with all it started. A break or a request
+// to end the program ends the wait at once.
 uint8_t CommandPrinter::end_job() {
   if (!running_) return 0;
-  running_ = false;
   CloseHandle(std::exchange(input_, nullptr));
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(time_limit_.count());
-  DWORD woken = WAIT_TIMEOUT;
-  while (pending_termination() == 0) {
+  const ULONGLONG deadline = deadline_after(time_limit_);
+  while (!command_ended()) {
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) break;
-    const HANDLE waits[] = {process_, wake_event()};
-    woken = WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(deadline - now));
-    if (woken != WAIT_OBJECT_0 + 1) break;
+    if (now >= deadline) return finish(JobEnd::kTimedOut);
+    if (wait_cut_short(process_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20))))
+      return finish(JobEnd::kCutShort);
   }
-  const bool overstayed = woken != WAIT_OBJECT_0;
+  return finish(JobEnd::kFinished);
+}
+
+uint8_t CommandPrinter::finish(JobEnd end, DWORD write_error) {
+  running_ = false;
+  if (input_ != nullptr) CloseHandle(std::exchange(input_, nullptr));
+  // Nothing of a finished job may linger: whatever is left of it goes.
+  if (job_ != nullptr) TerminateJobObject(job_, 1);
+  if (!command_ended()) TerminateProcess(process_, 1);
+  WaitForSingleObject(process_, INFINITE);
   DWORD code = 0;
-  if (overstayed) {
-    if (job_ != nullptr) TerminateJobObject(job_, 1);
-    TerminateProcess(process_, 1);
-    WaitForSingleObject(process_, INFINITE);
-  } else {
-    GetExitCodeProcess(process_, &code);
-    // Nothing of a finished job may linger.
-    if (job_ != nullptr) TerminateJobObject(job_, 1);
-  }
+  GetExitCodeProcess(process_, &code);
+  const bool left_unread = unread() > 0;
 
   const std::string who = "rlcalc: printer command '" + command_ + "'";
   std::string failure;
   uint8_t outcome = kPrinterIoError;
-  if (overstayed) {
-    failure = who + " did not finish in time and was ended";
+  if (end == JobEnd::kCutShort) {
+    const int signal = pending_termination();
+    failure = who + (signal != 0 ? " was ended because rlcalc got signal " + std::to_string(signal)
+                                 : " was ended by a break");
     outcome = kPrinterTimeout;
+  } else if (end == JobEnd::kTimedOut || end == JobEnd::kNotReading) {
+    failure = who + (end == JobEnd::kTimedOut ? " did not finish in time and was ended"
+                                              : " did not read the report in time and was ended");
+    outcome = kPrinterTimeout;
+  } else if (end == JobEnd::kWriteFailed) {
+    failure = who + " could not be given the report: " + system_message(write_error);
   } else if (code != 0) {
     failure = who + " exited with status " + std::to_string(code);
+  } else if (left_unread) {
+    failure = who + " ended before it read the report";
   } else {
     outcome = 0;
   }
   if (const std::string output = error_output(); !failure.empty() && !output.empty())
     failure += "\n" + output;
-  release();
+  for (HANDLE* handle : {&process_, &unread_, &job_})
+    if (*handle != nullptr) CloseHandle(std::exchange(*handle, nullptr));
+  if (errors_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(errors_, INVALID_HANDLE_VALUE));
   if (!failure.empty()) failures_.push_back(std::move(failure));
   return outcome;
-}
-
-void CommandPrinter::release() {
-  CloseHandle(std::exchange(process_, nullptr));
-  if (errors_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(errors_, INVALID_HANDLE_VALUE));
-  if (job_ != nullptr) CloseHandle(std::exchange(job_, nullptr));
 }
 
 // The print spooler's functions, from winspool.drv when a report is first
@@ -342,7 +489,10 @@ class SpoolerPrinter : public Printer {
   SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
 
   // A printer without a name is the default one where there is none.
-  bool available() const override { return !name_.empty(); }
+  bool available() const override {
+    asked_ = true;
+    return !name_.empty();
+  }
   uint8_t send(uint8_t byte) override {
     job_.push_back(static_cast<char>(byte));
     return 0;
@@ -358,6 +508,9 @@ class SpoolerPrinter : public Printer {
   }
   std::string close() override {
     end_job();
+    if (name_.empty() && std::exchange(asked_, false))
+      failures_.push_back("rlcalc: printer " + std::string(kDefaultPrinterWord) +
+                          ": there is no default printer");
     return joined(std::exchange(failures_, {}));
   }
 
@@ -389,6 +542,7 @@ class SpoolerPrinter : public Printer {
   }
 
   std::string name_;
+  mutable bool asked_ = false;
   std::string job_;
   std::vector<std::string> failures_;
 };
@@ -438,7 +592,7 @@ std::unique_ptr<Printer> open_printer(std::optional<std::string_view> option,
     case PrinterTarget::Kind::kFile:
       break;
   }
-  return std::make_unique<FilePrinter>(target.name, target.named_at_end);
+  return std::make_unique<FilePrinter>(target.name, time_limit, file_named_at_end(target));
 }
 
 }  // namespace console::windows

@@ -65,6 +65,9 @@ int run(const frame::Options& options) {
     return run_on_devices(options);
   } catch (const std::bad_alloc&) {
     return out_of_memory();
+  } catch (const console::PrinterTargetRefused& refused) {
+    std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
+    return frame::end_entry(frame::EndKind::kUsage).status;
   }
 }
 

@@ -93,5 +93,10 @@ int wmain(int argc, wchar_t** argv) {
   const frame::Command command = frame::parse_options(argc, pointers.data());
   if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
     return *status;
-  return run(std::get<frame::Options>(command));
+  try {
+    return run(std::get<frame::Options>(command));
+  } catch (const console::PrinterTargetRefused& refused) {
+    std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
+    return frame::end_entry(frame::EndKind::kUsage).status;
+  }
 }

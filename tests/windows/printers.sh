@@ -57,4 +57,76 @@ same_as_terminal '|find "OHMS" >nul & echo spooler says no>&2& exit 1' \
   '|cat >/dev/null; echo spooler says no >&2; exit 1'
 # A command that does not finish is ended after the time limit (10 s).
 same_as_terminal '|ping -n 60 127.0.0.1 >nul' '|sleep 60'
+
+# A command that ends without reading the report is a fault at the report's
+# end, every time; one that reads it all is not.
+for run in 1 2 3; do
+  same_as_terminal '|exit 0' '|true'
+  same_as_terminal '|rem' '|true'
+  exe --printer '|more >nul' <<<"$one_report" >/dev/null || fail "|more: status $? (run $run)"
+done
+
+# Two programs appending 61 reports each to one file: 122 whole reports.
+many_reports=$'\n'
+for _ in $(seq 60); do many_reports+=$'120\n10\n60\n.8\nY\nY\n'; done
+many_reports+=$'120\n10\n60\n.8\nY\nN\n'
+exe --printer shared.txt <<<"$many_reports" >/dev/null &
+exe --printer shared.txt <<<"$many_reports" >/dev/null || fail "shared file: status $?"
+wait $! || fail "shared file: the other run's status $?"
+whole=$(python3 -c 'import sys; r = open(sys.argv[1], "rb").read(); s = open(sys.argv[2], "rb").read()
+print(s.count(r), len(s) == 122 * len(r))' "$FIXTURES/worked_example.report" "$WORK/shared.txt")
+[[ $whole == "122 True" ]] || fail "shared file: whole reports, size right: $whole"
+
+# A file removed or renamed between two reports: the second one creates it
+# again under its name.
+for away in rm mv; do
+  rm -f "$WORK/between.txt" "$WORK/moved.txt"
+  {
+    printf '\n120\n10\n60\n.8\nY\nY\n'
+    for _ in $(seq 200); do [[ -s $WORK/between.txt ]] && break; sleep 0.1; done
+    if [[ $away == rm ]]; then rm "$WORK/between.txt"; else mv "$WORK/between.txt" "$WORK/moved.txt"; fi
+    printf '120\n10\n60\n.8\nY\nN\n'
+  } | exe --printer between.txt >/dev/null 2>"$WORK/err" || fail "file $away: status $?"
+  [[ $(cat "$WORK/between.txt"; echo x) == "$report"x ]] || fail "file $away: the second report is lost"
+  [[ ! -s $WORK/err ]] || fail "file $away: stderr: $(cat "$WORK/err")"
+done
+
+# A name that is no installed printer's and no file's either (no folder,
+# drive or extension) is a file, named at the end; PRN with no default
+# printer says why it is unavailable.
+exe --printer 'HP LaserJet' <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "HP LaserJet: status $?"
+[[ $(lf "$WORK/err") == "rlcalc: the report went to HP LaserJet, a file: no printer of that name is installed" ]] ||
+  fail "HP LaserJet: stderr: $(cat "$WORK/err")"
+set +e
+exe --printer PRN <<<"$one_report" >"$WORK/out" 2>"$WORK/err"
+status=$?
+set -e
+[[ $status == 68 && $(lf "$WORK/err") == "rlcalc: printer PRN: there is no default printer" ]] ||
+  fail "PRN: status $status, stderr: $(cat "$WORK/err")"
+
+# An empty command in RLCALC_PRINTER is refused as on the command line.
+for edition in "wine $EXE" "$NATIVE"; do
+  set +e
+  (cd "$WORK" && RLCALC_PRINTER='| ' $edition </dev/null >/dev/null 2>"$WORK/err")
+  status=$?
+  set -e
+  [[ $status == 2 && $(lf "$WORK/err") == "rlcalc: RLCALC_PRINTER needs a COMMAND after '|'" ]] ||
+    fail "RLCALC_PRINTER='| ' (${edition%% *}): status $status, stderr: $(cat "$WORK/err")"
+done
+# Ctrl-C in the console while a print command runs ends the wait at once, as
+# a break: *Break*, status 130, the command ended.
+start_pane bash -c "wine '$EXE' --quiet --printer '|ping -n 30 127.0.0.1 >NUL' 2>'$WORK/err'"
+keys Enter
+answer "ENTER AC RMS VOLTAGE? " 120
+answer "ENTER AC RMS CURRENT? " 10
+answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
+answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " Y
+wait_for "ANOTHER CALCULATION? (Y OR N)? "
+keys C-c
+wait_for "*Break*"
+keys x
+wait_status 130
+[[ $(lf "$WORK/err") == "rlcalc: printer command 'ping -n 30 127.0.0.1 >NUL' was ended by a break" ]] ||
+  fail "break in the print wait: stderr: $(cat "$WORK/err")"
 echo "printers: all pass"

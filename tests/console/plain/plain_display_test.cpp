@@ -269,5 +269,53 @@ TEST(PlainDisplayNarrow, AFullFortyColumnRowIsOneLine) {
   std::free(buffer);
 }
 
+// A display on the terminal the keys are typed at, which echoes them: the
+// question goes out through its blank, and the line the terminal showed is
+// left out where it is what the row holds, or else the row is written again.
+TEST(EchoingTerminal, LeavesOutTheLineTheTerminalShowed) {
+  struct Case {
+    std::string_view typed;  // what the program read, as the terminal echoed it
+    std::string_view taken;  // what the line editor put on the row
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"120\n", "120", "V? 120\nNEXT? "},
+      {"\n", "", "V? \nNEXT? "},
+      {"12  \n", "12  ", "V? 12  \nNEXT? "},  // typed blanks show as nothing
+      {"a\t5\n", "a    5", "V? a\t5\nV? a    5\nNEXT? "},
+      {"12", "12", "V? 12\nNEXT? "},  // ended without Enter: the line end follows
+      {"12", "1", "V? 12\nV? 1\nNEXT? "},
+  };
+  for (const Case& c : cases) {
+    SilentSpeaker speaker;
+    Screen screen{80, speaker};
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    {
+      bool answer_begun = false;
+      PlainDisplay display(
+          screen, stream, [&answer_begun] { return answer_begun; }, true);
+      for (char ch : std::string_view("V? ")) screen.put_char(static_cast<uint8_t>(ch));
+      display.refresh();
+      display.flush();
+      std::fwrite(c.typed.data(), 1, c.typed.size(), stream);  // the terminal's echo
+      display.echoed(c.typed);
+      answer_begun = true;
+      for (char ch : c.taken) {
+        screen.write_at(screen.cursor(), static_cast<uint8_t>(ch));
+        screen.put_char(28);
+      }
+      answer_begun = false;
+      for (char ch : std::string_view("\rNEXT? ")) screen.put_char(static_cast<uint8_t>(ch));
+      display.refresh();
+      display.flush();
+    }
+    std::fclose(stream);
+    EXPECT_EQ(std::string(buffer, size), c.expected) << c.typed;
+    std::free(buffer);
+  }
+}
+
 }  // namespace
 }  // namespace console

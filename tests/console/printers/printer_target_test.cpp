@@ -48,7 +48,6 @@ TEST(PrinterTarget, TheDefaultIsTheOptionThenTheEnvironmentThenThePlatformsThenT
       {std::nullopt, "none", true, {Kind::kNone, ""}, false},
       {std::nullopt, std::nullopt, true, platform, true},
       {std::nullopt, "", true, platform, true},
-      {std::nullopt, "|", true, platform, true},
       {std::nullopt, std::nullopt, false, report_file, true},
       {std::nullopt, "", false, report_file, true},
   };
@@ -65,6 +64,25 @@ TEST(PrinterTarget, TheDefaultIsTheOptionThenTheEnvironmentThenThePlatformsThenT
     EXPECT_EQ(chosen, c.chosen) << shown;
     EXPECT_EQ(asked, c.platform_asked) << shown;
   }
+}
+
+TEST(PrinterTarget, AnEmptyCommandInTheEnvironmentIsRefused) {
+  for (const std::string_view environment : {"|", "| ", "|\t"}) {
+    bool asked = false;
+    try {
+      choose_printer_target(std::nullopt, environment, [&]() -> std::optional<PrinterTarget> {
+        asked = true;
+        return std::nullopt;
+      });
+      ADD_FAILURE() << "accepted '" << environment << "'";
+    } catch (const PrinterTargetRefused& refused) {
+      EXPECT_EQ(refused.message, "RLCALC_PRINTER needs a COMMAND after '|'");
+    }
+    EXPECT_FALSE(asked) << environment;
+  }
+  // The option, when given, is taken without a look at the environment.
+  EXPECT_EQ(choose_printer_target("none", "|", [] { return std::optional<PrinterTarget>(); }),
+            (PrinterTarget{Kind::kNone, ""}));
 }
 
 }  // namespace

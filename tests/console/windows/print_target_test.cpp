@@ -51,5 +51,19 @@ TEST(WindowsPrinter, TheDefaultOrder) {
       << "a printer of that name is a printer";
 }
 
+TEST(WindowsPrinter, AFileIsNamedAtTheEndWhenItsNameLooksLikeAPrintersOrNobodyGaveIt) {
+  using Kind = PrinterTarget::Kind;
+  const std::pair<PrinterTarget, std::string> cases[] = {
+      {{Kind::kFile, "HP LaserJet"}, "HP LaserJet, a file: no printer of that name is installed"},
+      {{Kind::kFile, "reports.txt"}, ""},
+      {{Kind::kFile, "C:\\reports\\rl"}, ""},
+      {{Kind::kFile, "logs/rl"}, ""},
+      {{Kind::kFile, "COM1:"}, ""},
+      {{Kind::kFile, kDefaultReportFile, true}, kDefaultReportFile},
+  };
+  for (const auto& [target, named] : cases)
+    EXPECT_EQ(file_named_at_end(target), named) << target.name;
+}
+
 }  // namespace
 }  // namespace console::windows

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Plain mode with the keys typed at a terminal (a dumb terminal, or the
-# transcript piped on): each answer shows once, after its question, as in the
-# transcript, and not a second time as the terminal's echo. The terminal's
-# modes are handed back at the end, a break's and a signal's as well.
+# Plain mode with the keys typed at a terminal. When the transcript goes to
+# that terminal too (a dumb terminal), the terminal shows the typing as it is
+# typed, after the question's blank, and the transcript leaves the echoed line
+# out; a line the program took otherwise (a Tab) is shown again as taken. When
+# the transcript is piped on (to tee), the terminal's echo is off and the
+# answer shows once, from the transcript, and the log holds the transcript of
+# the same keys piped in. The terminal's modes are handed back at the end, a
+# break's and a signal's as well.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 
@@ -11,9 +15,15 @@ tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 \
 tmux -L "$SOCKET" set-option -g status off
 
 history() { tmux -L "$SOCKET" capture-pane -p -S -; }
+shows_once() {
+  history | grep -qxF "$2" || fail "$1: '$2' is not in the history"
+  [[ $(history | grep -cF "$2") == 1 ]] || fail "$1: '$2' shows more than once"
+}
 
-# typing COMMAND END: runs COMMAND on the pane, answers the voltage with 120,
-# and ends it by END (keys, or a signal's name).
+# typing COMMAND ECHOES END: runs COMMAND on the pane and answers the voltage
+# with 12, Backspace, 0 (shown while typed when ECHOES is yes), the current
+# with "a", Tab, "5" and then 2, and ends it by END (keys, or a signal's name)
+# at the next question.
 typing() {
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
@@ -28,21 +38,43 @@ SCRIPT
   wait_for "PRESS ANY KEY TO CONTINUE?"
   keys Enter
   wait_for "ENTER AC RMS VOLTAGE?"
-  keys -l 120
+  keys -l 12
+  keys BSpace
+  keys -l 0
+  if [[ $2 == yes ]]; then
+    wait_for "ENTER AC RMS VOLTAGE? 10"
+  else
+    sleep 0.3
+    ! history | grep -qF "10" || fail "$1: the typing shows, and will show again"
+  fi
   keys Enter
   wait_for "ENTER AC RMS CURRENT?"
-  if [[ $2 == -* ]]; then kill "$2" "$(cat "$WORK/pid")"; else keys "$2"; fi
+  keys -l a
+  keys Tab
+  keys -l 5
+  keys Enter
+  wait_for "?Redo from start"
+  keys -l 2
+  keys Enter
+  wait_for "ENTER OPERATING FREQUENCY IN HERTZ?"
+  if [[ $3 == -* ]]; then kill "$3" "$(cat "$WORK/pid")"; else keys "$3"; fi
   for _ in $(seq 100); do
     [[ -s "$WORK/status" ]] && break
     sleep 0.1
   done
   [[ -s "$WORK/status" ]] || fail "$1: did not end"
   cmp -s "$WORK/before" "$WORK/after" || fail "$1: terminal modes changed"
-  history | grep -qxF "ENTER AC RMS VOLTAGE? 120" || fail "$1: the answer is not after its question"
-  [[ $(history | grep -c 120) == 1 ]] || fail "$1: the answer shows more than once"
+  shows_once "$1" "ENTER AC RMS VOLTAGE? 10"
+  shows_once "$1" "ENTER AC RMS CURRENT? a        5"
+  shows_once "$1" "ENTER AC RMS CURRENT? 2"
 }
 
 plain="'$RLCALC' --printer none --quiet"
-typing "sh -c 'echo \$\$ >\"$WORK/pid\"; exec env TERM=dumb $plain'" C-c
-typing "sh -c 'echo \$\$ >\"$WORK/pid\"; exec $plain' | cat" C-d
-typing "sh -c 'echo \$\$ >\"$WORK/pid\"; exec $plain' | cat" -QUIT
+started="sh -c 'echo \$\$ >\"$WORK/pid\"; exec"
+typing "$started env TERM=dumb $plain'" yes C-c
+history | grep -qxF "ENTER OPERATING FREQUENCY IN HERTZ? ^C" || fail "the break is not shown"
+typing "$started env TERM=dumb $plain'" yes C-d
+typing "$started $plain' | tee '$WORK/log'" no C-d
+printf '\n10\na\t5\n2\n' | "$RLCALC" --printer none --quiet >"$WORK/piped" || true
+cmp "$WORK/piped" "$WORK/log" || fail "the log is not the transcript of piped input"
+typing "$started $plain' | cat" no -QUIT
