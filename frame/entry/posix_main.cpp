@@ -85,13 +85,13 @@ const frame::PlatformHelp kHelp{
     "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
     "                    on its stdin), or none (answering Y then ends the run).\n"
     "                    Default: RLCALC_PRINTER when set, else |lp when lp is on\n"
-    "                    PATH, else the file rlcalc-report.txt in this folder.\n",
+    "                    PATH, else rlcalc-report.txt in the current directory.\n",
     "  Ctrl-C      break\n"
     "Ctrl-Z is typed as a character and shows as its glyph; kill -TSTP suspends.\n",
-    "A terminal smaller than 80x25 shows the part of the screen around the\n"
-    "cursor. When stdin or stdout is not a terminal, keys are read from stdin\n"
-    "and a plain-text transcript of the screen goes to stdout; the end of\n"
-    "input is a break.\n",
+    "A terminal with fewer than 80 columns at start gets a 40-column screen;\n"
+    "one smaller than the screen shows the part around the cursor. When stdin\n"
+    "or stdout is not a terminal, keys are read from stdin and a plain-text\n"
+    "transcript of the screen goes to stdout; the end of input is a break.\n",
     "  TERM            the terminal; one that cannot be driven gives plain mode.\n"
     "  NO_COLOR        when set and not empty, the screen has no colours.\n",
     "line; 128 plus the signal's number after a signal that ends the program\n"

@@ -65,7 +65,7 @@ const frame::PlatformHelp kHelp{
     "                    each report, which it gets on its standard input), or\n"
     "                    none (answering Y then ends the run). Default:\n"
     "                    RLCALC_PRINTER when set, else the default Windows\n"
-    "                    printer, else the file rlcalc-report.txt in this folder.\n",
+    "                    printer, else rlcalc-report.txt in the current directory.\n",
     "  Ctrl-C      break               Ctrl-Break        break\n"
     "Ctrl-Z is typed as a character and shows as its glyph. Alt-Enter toggles\n"
     "full screen in the console and in Windows Terminal, which keep it for\n"
