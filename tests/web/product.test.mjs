@@ -306,3 +306,46 @@ test('served over HTTP the page installs as an app, and runs with the network of
   assert.ok(await hasRow(page, 'THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS'));
   await page.close();
 });
+
+const kPhones = [
+  { width: 375, height: 667, isMobile: true, hasTouch: true },
+  { width: 667, height: 375, isMobile: true, hasTouch: true },
+];
+
+// After a run with a report, the end line and the report's controls are in
+// the window and on top, with no scrolling; the page is no wider than it.
+test('on a phone the end line, the report and Run again are in view at the end', async () => {
+  for (const viewport of kPhones) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    await typeLines(page, [...reportAnswers, 'N']);
+    const placed = await page.evaluate(() => ['#ending-text', '#report-list a', '#report-list button', '#run-again'].map((selector) => {
+      const element = document.querySelector(selector);
+      const box = element.getBoundingClientRect();
+      const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return {
+        selector, box: box.toJSON(), onTop: element.contains(top),
+        inside: box.width > 0 && box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+      };
+    }));
+    for (const { selector, box, inside, onTop } of placed) {
+      assert.ok(inside, `${name}: ${selector} at ${JSON.stringify(box)} is not inside the window`);
+      assert.ok(onTop, `${name}: ${selector} is covered`);
+    }
+    assert.ok((await page.evaluate(() => document.documentElement.scrollWidth - innerWidth)) <= 0, `${name}: the page is wider than the window`);
+    await page.close();
+  }
+});
+
+// A touch screen keeps :hover on the last key tapped; only a pointer that
+// hovers lights a key.
+test('a key tapped on a touch screen does not stay lit', async () => {
+  const page = await open(shared.browser, shared.server.url, kPhones[0]);
+  const client = await page.createCDPSession();
+  await client.send('Emulation.setEmulatedMedia', { features: [{ name: 'hover', value: 'none' }, { name: 'pointer', value: 'coarse' }] });
+  assert.ok(await page.evaluate(() => matchMedia('(hover: none)').matches));
+  await page.tap('#keys button[data-key="Insert"]');
+  await page.hover('#keys button[data-key="Insert"]');
+  assert.equal(await page.$eval('#keys button[data-key="Insert"]', (b) => getComputedStyle(b).backgroundColor), 'rgb(170, 170, 170)');
+  await page.close();
+});
