@@ -56,14 +56,14 @@ const rlcalcPage = (() => {
   }
 
   // The cell's width in device pixels (its height is twice that) for a
-  // room of `room` device pixels per cell: a whole multiple of the font's
-  // 8 pixels when one lies between legible and the room, so that every font
-  // pixel is a square of whole device pixels; else the largest that fits, or
-  // the legible size when none does.
+  // room of `room` device pixels per cell: the largest whole multiple of the
+  // font's 8 pixels that fits, so that every font pixel is a square of whole
+  // device pixels, when it is legible and gives at least 80 % of the room's
+  // size; else the room itself, or the legible size when the room is less.
   function cellPixels(room, ratio) {
     const legible = Math.ceil((kLegibleRow / 2) * ratio);
     const multiple = Math.floor(room / 8) * 8;
-    if (room >= legible) return multiple >= legible ? multiple : room;
+    if (room >= legible) return multiple >= legible && multiple >= 0.8 * room ? multiple : room;
     const next = Math.ceil(legible / 8) * 8;
     return next <= legible * 1.3 ? next : legible;
   }

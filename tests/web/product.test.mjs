@@ -199,9 +199,12 @@ async function blurredShare(page) {
   }, png);
 }
 
-test('the text is crisp at device scales 1 and 2', async () => {
-  for (const deviceScaleFactor of [1, 2]) {
-    const page = await open(shared.browser, shared.server.url, { width: 1100, height: 800, deviceScaleFactor });
+// Windows where a whole multiple of the font fits well: 2x at scale 1, 3x
+// (in device pixels) at scale 2.
+test('the text is crisp at device scales 1 and 2 where a multiple of the font fits', async () => {
+  for (const viewport of [{ width: 1300, height: 920, deviceScaleFactor: 1 }, { width: 1100, height: 800, deviceScaleFactor: 2 }]) {
+    const { deviceScaleFactor } = viewport;
+    const page = await open(shared.browser, shared.server.url, viewport);
     await page.addStyleTag({ content: '#cursor { display: none !important; }' });
     const share = await blurredShare(page);
     assert.ok(share < 0.01, `scale ${deviceScaleFactor}: ${(share * 100).toFixed(1)} % of the text's pixels blurred`);
@@ -348,4 +351,14 @@ test('a key tapped on a touch screen does not stay lit', async () => {
   await page.hover('#keys button[data-key="Insert"]');
   assert.equal(await page.$eval('#keys button[data-key="Insert"]', (b) => getComputedStyle(b).backgroundColor), 'rgb(170, 170, 170)');
   await page.close();
+});
+
+// At scale 1 a whole multiple of the font that is much smaller than the room
+// gives way to the largest cell of whole pixels that fits.
+test('a desktop window gets the largest cells of whole pixels when no multiple of the font comes close', async () => {
+  for (const [viewport, row] of [[{ width: 1100, height: 800 }, 26], [{ width: 1366, height: 768 }, 26], [{ width: 1300, height: 920 }, 32]]) {
+    const page = await open(shared.browser, shared.server.url, viewport);
+    assert.equal(await rowHeight(page), row, `${viewport.width}x${viewport.height}`);
+    await page.close();
+  }
 });
