@@ -97,13 +97,13 @@ uint8_t CommandPrinter::send(uint8_t byte) {
     case WriteOutcome::End::kWritten:
       return 0;
     case WriteOutcome::End::kGivenUp:
-      return finish(JobEnd::kFinished);
+      return finish(CommandJobEnd::kFinished);
     case WriteOutcome::End::kTimedOut:
-      return finish(JobEnd::kNotReading);
+      return finish(CommandJobEnd::kNotReading);
     case WriteOutcome::End::kCutShort:
-      return finish(JobEnd::kCutShort);
+      return finish(CommandJobEnd::kCutShort);
     default:
-      return finish(JobEnd::kWriteFailed, outcome.error);
+      return finish(CommandJobEnd::kWriteFailed, outcome.error);
   }
 }
 
@@ -118,9 +118,9 @@ uint8_t CommandPrinter::end_job() {
   ::close(std::exchange(input_, -1));
   const WaitEnd waited =
       wait_until([this] { return shell_ended(); }, PrinterClock::now() + time_limit_);
-  if (waited == WaitEnd::kTimedOut) return finish(JobEnd::kTimedOut);
-  if (waited == WaitEnd::kCutShort) return finish(JobEnd::kCutShort);
-  return finish(JobEnd::kFinished);
+  if (waited == WaitEnd::kTimedOut) return finish(CommandJobEnd::kTimedOut);
+  if (waited == WaitEnd::kCutShort) return finish(CommandJobEnd::kCutShort);
+  return finish(CommandJobEnd::kFinished);
 }
 
 // The job's input is closed and its group ended first, so nothing reads on.
@@ -138,7 +138,7 @@ std::string CommandPrinter::error_output() const {
   return text;
 }
 
-uint8_t CommandPrinter::finish(JobEnd end, int write_error) {
+uint8_t CommandPrinter::finish(CommandJobEnd end, int write_error) {
   running_ = false;
   if (input_ >= 0) ::close(std::exchange(input_, -1));
   // Nothing of a finished job may linger: whatever is left of its group goes.
@@ -149,36 +149,19 @@ uint8_t CommandPrinter::finish(JobEnd end, int write_error) {
   const bool unread = left_unread();
   ::close(std::exchange(unread_, -1));
 
-  const std::string who = "rlcalc: printer command '" + command_ + "'";
-  std::string failure;
-  uint8_t outcome = kPrinterIoError;
-  if (end == JobEnd::kCutShort) {
-    const int signal = pending_termination();
-    failure = who + (signal != 0 ? " was ended because rlcalc got signal " + std::to_string(signal)
-                                 : " was ended by a break");
-    outcome = kPrinterTimeout;
-  } else if (end == JobEnd::kTimedOut || end == JobEnd::kNotReading) {
-    failure = who + (end == JobEnd::kTimedOut ? " did not finish in time and was ended"
-                                              : " did not read the report in time and was ended");
-    outcome = kPrinterTimeout;
-  } else if (end == JobEnd::kWriteFailed) {
-    failure = who + " could not be given the report: " + std::strerror(write_error);
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    failure = who + " exited with status " + std::to_string(WEXITSTATUS(status));
-  } else if (WIFSIGNALED(status)) {
-    failure = who + " was killed by signal " + std::to_string(WTERMSIG(status));
-  } else if (unread) {
-    failure = who + " ended before it read the report";
-  } else {
-    outcome = 0;
-  }
-  if (const std::string output = error_output(); !failure.empty() && !output.empty()) {
-    failure += "\n" + output;
-  }
+  CommandJob job;
+  job.end = end;
+  if (end == CommandJobEnd::kWriteFailed) job.write_error = std::strerror(write_error);
+  if (WIFEXITED(status)) job.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) job.killed_by = WTERMSIG(status);
+  job.left_unread = unread;
+  job.error_output = error_output();
+  job.termination_signal = pending_termination();
+  CommandJobOutcome outcome = command_job_outcome(command_, job);
   if (errors_) std::fclose(errors_);
   errors_ = nullptr;
-  if (!failure.empty()) failures_.push_back(std::move(failure));
-  return outcome;
+  if (!outcome.failure.empty()) failures_.push_back(std::move(outcome.failure));
+  return outcome.status;
 }
 
 std::string CommandPrinter::close() {

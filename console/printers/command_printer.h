@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/devices.h"
+#include "console/printers/command_job.h"
 #include "console/printers/posix_io.h"
 #include "console/printers/printer_target.h"
 
@@ -42,7 +43,6 @@ class CommandPrinter : public Printer {
 
  private:
   // How the wait for the job ended.
-  enum class JobEnd { kFinished, kTimedOut, kNotReading, kCutShort, kWriteFailed };
 
   void start();
   // The shell has ended; it is looked at without being reaped, so that its
@@ -50,7 +50,7 @@ class CommandPrinter : public Printer {
   bool shell_ended() const;
   // Ends the job's process group, reaps the shell, and says how the job
   // went: the status bits, with its reason kept for close().
-  uint8_t finish(JobEnd end, int write_error = 0);
+  uint8_t finish(CommandJobEnd end, int write_error = 0);
   bool left_unread() const;
   std::string error_output() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the terminal's description says, and its strings as they are written:
-// with their padding worked out by tputs, so that a padding spec such as
+// with their padding worked out by tputs, so that a padding request such as
 // `$<5>` never reaches the terminal as text.
 
 #include <string>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/break_flag.h"
+#include "console/printers/command_job.h"
 #include "console/printers/no_printer.h"
 #include "console/windows/ctrl_events.h"
 #include "console/windows/print_target.h"
@@ -202,13 +203,11 @@ class CommandPrinter : public Printer {
   }
 
  private:
-  enum class JobEnd { kFinished, kTimedOut, kNotReading, kCutShort, kWriteFailed };
-
   void start();
   bool command_ended() const { return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
   DWORD unread() const;
   std::string error_output() const;
-  uint8_t finish(JobEnd end, DWORD write_error = 0);
+  uint8_t finish(CommandJobEnd end, DWORD write_error = 0);
 
   std::string command_;
   std::chrono::milliseconds time_limit_;
@@ -370,13 +369,13 @@ uint8_t CommandPrinter::send(uint8_t byte) {
   if (!running_) return kPrinterIoError;
   const ULONGLONG deadline = deadline_after(time_limit_);
   while (unread() >= kPipeSize) {
-    if (command_ended()) return finish(JobEnd::kFinished);
-    if (GetTickCount64() >= deadline) return finish(JobEnd::kNotReading);
-    if (wait_cut_short(process_, kWaitStep)) return finish(JobEnd::kCutShort);
+    if (command_ended()) return finish(CommandJobEnd::kFinished);
+    if (GetTickCount64() >= deadline) return finish(CommandJobEnd::kNotReading);
+    if (wait_cut_short(process_, kWaitStep)) return finish(CommandJobEnd::kCutShort);
   }
   DWORD written = 0;
   if (WriteFile(input_, &byte, 1, &written, nullptr) && written == 1) return 0;
-  return finish(JobEnd::kWriteFailed, GetLastError());
+  return finish(CommandJobEnd::kWriteFailed, GetLastError());
 }
 
 DWORD CommandPrinter::unread() const {
@@ -394,14 +393,14 @@ uint8_t CommandPrinter::end_job() {
   const ULONGLONG deadline = deadline_after(time_limit_);
   while (!command_ended()) {
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return finish(JobEnd::kTimedOut);
+    if (now >= deadline) return finish(CommandJobEnd::kTimedOut);
     if (wait_cut_short(process_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20))))
-      return finish(JobEnd::kCutShort);
+      return finish(CommandJobEnd::kCutShort);
   }
-  return finish(JobEnd::kFinished);
+  return finish(CommandJobEnd::kFinished);
 }
 
-uint8_t CommandPrinter::finish(JobEnd end, DWORD write_error) {
+uint8_t CommandPrinter::finish(CommandJobEnd end, DWORD write_error) {
   running_ = false;
   if (input_ != nullptr) CloseHandle(std::exchange(input_, nullptr));
   // Nothing of a finished job may linger: whatever is left of it goes.
@@ -412,34 +411,19 @@ uint8_t CommandPrinter::finish(JobEnd end, DWORD write_error) {
   GetExitCodeProcess(process_, &code);
   const bool left_unread = unread() > 0;
 
-  const std::string who = "rlcalc: printer command '" + command_ + "'";
-  std::string failure;
-  uint8_t outcome = kPrinterIoError;
-  if (end == JobEnd::kCutShort) {
-    const int signal = pending_termination();
-    failure = who + (signal != 0 ? " was ended because rlcalc got signal " + std::to_string(signal)
-                                 : " was ended by a break");
-    outcome = kPrinterTimeout;
-  } else if (end == JobEnd::kTimedOut || end == JobEnd::kNotReading) {
-    failure = who + (end == JobEnd::kTimedOut ? " did not finish in time and was ended"
-                                              : " did not read the report in time and was ended");
-    outcome = kPrinterTimeout;
-  } else if (end == JobEnd::kWriteFailed) {
-    failure = who + " could not be given the report: " + system_message(write_error);
-  } else if (code != 0) {
-    failure = who + " exited with status " + std::to_string(code);
-  } else if (left_unread) {
-    failure = who + " ended before it read the report";
-  } else {
-    outcome = 0;
-  }
-  if (const std::string output = error_output(); !failure.empty() && !output.empty())
-    failure += "\n" + output;
+  CommandJob job;
+  job.end = end;
+  if (end == CommandJobEnd::kWriteFailed) job.write_error = system_message(write_error);
+  job.exit_status = static_cast<int>(code);
+  job.left_unread = left_unread;
+  job.error_output = error_output();
+  job.termination_signal = pending_termination();
+  CommandJobOutcome outcome = command_job_outcome(command_, job);
   for (HANDLE* handle : {&process_, &unread_, &job_})
     if (*handle != nullptr) CloseHandle(std::exchange(*handle, nullptr));
   if (errors_ != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(errors_, INVALID_HANDLE_VALUE));
-  if (!failure.empty()) failures_.push_back(std::move(failure));
-  return outcome;
+  if (!outcome.failure.empty()) failures_.push_back(std::move(outcome.failure));
+  return outcome.status;
 }
 
 // The print spooler's functions, from winspool.drv when a report is first

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the terminal shows once the program has handed it back: no terminfo
-# padding spec as text (vt100's cursor moves carry `$<5>`), and on a terminal
+# padding request as text (vt100's cursor moves carry `$<5>`), and on a terminal
 # narrowed below the screen, the rows left whole for the terminal to wrap.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
@@ -14,7 +14,7 @@ keys Enter
 wait_for "ENTER AC RMS VOLTAGE? "
 keys C-c
 wait_end 130
-! history | grep -qF '$<' || fail "a padding spec was written as text"
+! history | grep -qF '$<' || fail "a padding request was written as text"
 
 start_rlcalc
 keys Enter
