@@ -18,10 +18,7 @@ wait_end 130
 
 start_rlcalc
 keys Enter
-answer "ENTER AC RMS VOLTAGE? " 120
-answer "ENTER AC RMS CURRENT? " 10
-answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
-answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer_worked_example
 answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " N
 wait_for "ANOTHER CALCULATION? (Y OR N)? "
 tmux -L "$SOCKET" resize-window -x 10 -y 5

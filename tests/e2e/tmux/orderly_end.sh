@@ -19,10 +19,7 @@ colours=$(screen_with_attributes)
 ! grep -qE $'\e\\[(0|49)m|;49m' <<<"$colours" || fail "default background on the screen"
 
 keys Enter
-answer "ENTER AC RMS VOLTAGE? " 120
-answer "ENTER AC RMS CURRENT? " 10
-answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
-answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer_worked_example
 wait_for "THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS"
 screen | grep -qx 'ENTER AC RMS VOLTAGE? 120' || fail "answer not after its prompt"
 screen | grep -qx ' \{18\}19.09  mHENRYS' || fail "inductance not at column 19"

@@ -10,10 +10,7 @@ source "$(dirname "$0")/lib/session.bash"
 PRINTER='|sleep 30'
 start_rlcalc
 keys Enter
-answer "ENTER AC RMS VOLTAGE? " 120
-answer "ENTER AC RMS CURRENT? " 10
-answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
-answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+answer_worked_example
 answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " Y
 wait_for "WOULD YOU LIKE A PRINTOUT (Y OR N)? Y"
 sleep 0.5

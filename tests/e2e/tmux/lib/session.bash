@@ -136,6 +136,15 @@ answer() {
   keys Enter
 }
 
+# answer_worked_example: the four questions of the worked example, answered
+# 120 V, 10 A, 60 Hz and a power factor of .8.
+answer_worked_example() {
+  answer "ENTER AC RMS VOLTAGE? " 120
+  answer "ENTER AC RMS CURRENT? " 10
+  answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
+  answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+}
+
 # wait_end STATUS: the program ended with this exit status and handed back the
 # terminal modes unchanged.
 wait_end() {
