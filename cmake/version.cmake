@@ -6,8 +6,10 @@
 
 set(RLCALC_VERSION ${PROJECT_VERSION})
 # RLCALC_VERSION_DATE: when that version was made (RFC 2822), for the
-# package's change log: the commit's date, else now (or SOURCE_DATE_EPOCH).
+# package's change log, and RLCALC_VERSION_EPOCH, the same in seconds, for
+# the times in archives: the commit's date, else now (or SOURCE_DATE_EPOCH).
 string(TIMESTAMP RLCALC_VERSION_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP RLCALC_VERSION_EPOCH "%s" UTC)
 
 find_package(Git QUIET)
 if(GIT_FOUND)
@@ -22,7 +24,7 @@ if(GIT_FOUND)
 endif()
 
 if(DEFINED source_dir AND toplevel STREQUAL source_dir)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cD --abbrev=7
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cD%n%ct --abbrev=7
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   RESULT_VARIABLE no_commit OUTPUT_VARIABLE lines ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -30,6 +32,7 @@ if(DEFINED source_dir AND toplevel STREQUAL source_dir)
     string(REPLACE "\n" ";" lines "${lines}")
     list(GET lines 0 commit)
     list(GET lines 1 RLCALC_VERSION_DATE)
+    list(GET lines 2 RLCALC_VERSION_EPOCH)
   endif()
 endif()
 
