@@ -1,8 +1,9 @@
 # RLCALC_VERSION: the one version that --version, the man page and the
 # package show. It is the project's version; a build from any commit but the
 # release's tag (v1.2) adds the commit it was built from: 1.2+g1a2b3c4.
-# Outside a git checkout of this tree (a source archive) it is the project's
-# version alone.
+# A release's source archive holds RELEASE, the version, date and time
+# of the commit it was made from (tools/release), and gives the same; outside
+# a git checkout and without that file it is the project's version alone.
 
 set(RLCALC_VERSION ${PROJECT_VERSION})
 # RLCALC_VERSION_DATE: when that version was made (RFC 2822), for the
@@ -34,6 +35,11 @@ if(DEFINED source_dir AND toplevel STREQUAL source_dir)
     list(GET lines 1 RLCALC_VERSION_DATE)
     list(GET lines 2 RLCALC_VERSION_EPOCH)
   endif()
+elseif(EXISTS ${PROJECT_SOURCE_DIR}/RELEASE)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/RELEASE lines)
+  list(GET lines 0 RLCALC_VERSION)
+  list(GET lines 1 RLCALC_VERSION_DATE)
+  list(GET lines 2 RLCALC_VERSION_EPOCH)
 endif()
 
 if(commit)
