@@ -588,6 +588,14 @@ const rlcalcPage = (() => {
     manifest.href = 'rlcalc.webmanifest';
     document.head.appendChild(manifest);
     navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
+    // A new build's worker takes over the page at once, but the page shown
+    // is the build before: say so, and reload only when the user asks, which
+    // may be in the middle of a run.
+    const updating = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (updating) $('update').firstElementChild.hidden = false;
+    });
+    $('update-reload').addEventListener('click', () => location.reload());
   }
 
   // The screen has the keys from its first frame on (the focus waits for the
