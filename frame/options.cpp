@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/printers/printer_target.h"
 #include "frame/ends.h"
 #include "frame/version.h"
+#include "printers/printer_target.h"
 
 namespace frame {
 
@@ -159,7 +159,7 @@ Command Reader::read() {
     }
   }
   if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
-  if (options_.printer && !console::parse_printer_target(*options_.printer))
+  if (options_.printer && !printers::parse_printer_target(*options_.printer))
     return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;
 }

@@ -1,7 +1,7 @@
 'use strict';
 // The page around the program: it shows the frames the program sends, queues
 // keys for its waits, plays its tones, offers its reports and shows its end.
-// The program calls the methods of rlcalcPage (console/web/page_devices.cpp).
+// The program calls the methods of rlcalcPage (consoles/web/page_devices.cpp).
 
 const rlcalcPage = (() => {
   const $ = (id) => document.getElementById(id);
