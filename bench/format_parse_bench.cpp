@@ -13,8 +13,8 @@
 
 #include "arith/single.h"
 #include "bench/ratios.h"
-#include "console/number/format.h"
-#include "console/number/parse.h"
+#include "core/numbers/format.h"
+#include "core/numbers/parse.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Inputs make_inputs(bool typed) {
   for (std::size_t i = 0; i < kCount; ++i) {
     Single v;
     if (typed) {
-      v = console::parse_number(kTyped[i % std::size(kTyped)], 0).value;
+      v = core::parse_number(kTyped[i % std::size(kTyped)], 0).value;
     } else {
       // Random patterns from 2^-126 to 2^126, which binary32 holds as well
       // and whose texts all read back without overflow.
@@ -51,7 +51,7 @@ Inputs make_inputs(bool typed) {
     if (typed) {
       in.texts.emplace_back(kTyped[i % std::size(kTyped)]);
     } else {
-      const std::string text = console::format_number(v);
+      const std::string text = core::format_number(v);
       in.texts.push_back(text[0] == ' ' ? text.substr(1) : text);
     }
   }
@@ -71,7 +71,7 @@ void finish(benchmark::State& state) {
 void BM_FormatNumber(benchmark::State& state, bool typed) {
   const Inputs& in = inputs(typed);
   for (auto _ : state) {
-    for (const Single v : in.values) benchmark::DoNotOptimize(console::format_number(v));
+    for (const Single v : in.values) benchmark::DoNotOptimize(core::format_number(v));
   }
   finish(state);
 }
@@ -104,8 +104,7 @@ void BM_ToChars(benchmark::State& state, bool typed) {
 void BM_ParseNumber(benchmark::State& state, bool typed) {
   const Inputs& in = inputs(typed);
   for (auto _ : state) {
-    for (const std::string& text : in.texts)
-      benchmark::DoNotOptimize(console::parse_number(text, 0));
+    for (const std::string& text : in.texts) benchmark::DoNotOptimize(core::parse_number(text, 0));
   }
   finish(state);
 }

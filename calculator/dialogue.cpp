@@ -11,7 +11,7 @@
 namespace calculator {
 
 using arith::Single;
-using console::AfterPrint;
+using core::AfterPrint;
 
 namespace {
 
@@ -26,16 +26,16 @@ constexpr std::array<std::string_view, 5> kIntroduction = {
 enum class Answer { kYes, kNo, kOther };
 
 Answer yes_or_no(const std::string& answer) {
-  if (console::compare_strings(answer, "Y") == 0 || console::compare_strings(answer, "y") == 0)
+  if (core::compare_strings(answer, "Y") == 0 || core::compare_strings(answer, "y") == 0)
     return Answer::kYes;
-  if (console::compare_strings(answer, "N") == 0 || console::compare_strings(answer, "n") == 0)
+  if (core::compare_strings(answer, "N") == 0 || core::compare_strings(answer, "n") == 0)
     return Answer::kNo;
   return Answer::kOther;
 }
 
 class Dialogue {
  public:
-  Dialogue(State& state, console::Output& out, console::LineInput& input)
+  Dialogue(State& state, core::Output& out, core::LineInput& input)
       : state_(state), out_(out), input_(input) {}
 
   void run() {
@@ -61,7 +61,7 @@ class Dialogue {
   // Each statement of the dialogue is reported at its first call.
   void at(Place place) { Statement(state_.place, place).next_call(); }
 
-  console::Output& screen() {
+  core::Output& screen() {
     out_.select_screen();
     return out_;
   }
@@ -160,13 +160,13 @@ class Dialogue {
   }
 
   State& state_;
-  console::Output& out_;
-  console::LineInput& input_;
+  core::Output& out_;
+  core::LineInput& input_;
 };
 
 }  // namespace
 
-void run_dialogue(State& state, console::Output& out, console::LineInput& input) {
+void run_dialogue(State& state, core::Output& out, core::LineInput& input) {
   Dialogue(state, out, input).run();
 }
 

@@ -4,11 +4,11 @@
 // line; errors and breaks leave it as exceptions.
 
 #include "calculator/state.h"
-#include "console/line_input.h"
-#include "console/output.h"
+#include "core/input/line_input.h"
+#include "core/output/output.h"
 
 namespace calculator {
 
-void run_dialogue(State& state, console::Output& out, console::LineInput& input);
+void run_dialogue(State& state, core::Output& out, core::LineInput& input);
 
 }  // namespace calculator

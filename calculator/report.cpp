@@ -8,7 +8,7 @@
 namespace calculator {
 
 using arith::Single;
-using console::AfterPrint;
+using core::AfterPrint;
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 // print item a call of its own.
 class ReportWriter {
  public:
-  ReportWriter(State& state, console::Output& out) : state_(state), out_(out) {}
+  ReportWriter(State& state, core::Output& out) : state_(state), out_(out) {}
 
   ReportWriter& line() {
     statement_.emplace(state_.place, report_line_place(++line_));
@@ -42,14 +42,14 @@ class ReportWriter {
 
  private:
   State& state_;
-  console::Output& out_;
+  core::Output& out_;
   std::optional<Statement> statement_;
   int line_ = 0;
 };
 
 }  // namespace
 
-void print_report(State& s, console::Output& out) {
+void print_report(State& s, core::Output& out) {
   ReportWriter report(s, out);
   for (std::string_view row : kTitleBox) report.line().tab().text(row, AfterPrint::kLineEnd);
   for (int i = 0; i < 4; ++i) report.blank_line();

@@ -6,18 +6,18 @@
 #include "calculator/dialogue.h"
 #include "calculator/places.h"
 #include "calculator/state.h"
-#include "console/break_flag.h"
-#include "console/line_input.h"
-#include "console/output.h"
+#include "core/device/break_flag.h"
+#include "core/input/line_input.h"
+#include "core/output/output.h"
 
 namespace frame {
 namespace {
 
-void screen_text(console::Output& out, std::string_view text) {
+void screen_text(core::Output& out, std::string_view text) {
   for (char c : text) out.screen_char(static_cast<uint8_t>(c));
 }
 
-void error_report(console::Output& out, const arith::RunError& error, uint16_t place) {
+void error_report(core::Output& out, const arith::RunError& error, uint16_t place) {
   out.screen_line_end();
   screen_text(out, arith::error_message(error.code()));
   screen_text(out, " at address ");
@@ -26,7 +26,7 @@ void error_report(console::Output& out, const arith::RunError& error, uint16_t p
   out.screen_line_end();
 }
 
-void break_report(console::Output& out) {
+void break_report(core::Output& out) {
   out.screen_char('\r');
   screen_text(out, "*Break*");
   out.screen_line_end();
@@ -35,10 +35,9 @@ void break_report(console::Output& out) {
 // The printer as the dialogue uses it. A print job's failure shows only once
 // its report is complete, at the next key wait; it is reported at the calling
 // place of the last byte printed, not at the question asked by then.
-class PlaceKeepingPrinter : public console::Printer {
+class PlaceKeepingPrinter : public core::Printer {
  public:
-  PlaceKeepingPrinter(console::Printer& printer, uint16_t& place)
-      : printer_(printer), place_(place) {}
+  PlaceKeepingPrinter(core::Printer& printer, uint16_t& place) : printer_(printer), place_(place) {}
 
   bool available() const override { return printer_.available(); }
   uint8_t send(uint8_t byte) override {
@@ -52,13 +51,13 @@ class PlaceKeepingPrinter : public console::Printer {
   }
 
  private:
-  console::Printer& printer_;
+  core::Printer& printer_;
   uint16_t& place_;
   uint16_t printed_place_ = 0;
 };
 
 // The end of the dialogue, with its report on the screen.
-Ending run_to_end(calculator::State& state, console::Output& out, console::LineInput& input) {
+Ending run_to_end(calculator::State& state, core::Output& out, core::LineInput& input) {
   try {
     calculator::run_dialogue(state, out, input);
     out.screen_line_end();
@@ -66,38 +65,38 @@ Ending run_to_end(calculator::State& state, console::Output& out, console::LineI
   } catch (const arith::RunError& error) {
     error_report(out, error, state.place);
     return Ending(EndKind::kErrorReport, error.code());
-  } catch (const console::BreakRequested&) {
+  } catch (const core::BreakRequested&) {
     break_report(out);
     return Ending(EndKind::kBreak);
-  } catch (const console::TerminationRequested& end) {
+  } catch (const core::TerminationRequested& end) {
     return Ending(EndKind::kTermination, end.signal);
   }
 }
 
 }  // namespace
 
-Ending run_session(console::Console& console, console::Printer& printer) {
+Ending run_session(core::Console& console, core::Printer& printer) {
   calculator::State state;
-  console::Screen screen(console.screen_width(), console.speaker());
-  console::Display& display = console.attach(screen);
+  core::Screen screen(console.screen_width(), console.speaker());
+  core::Display& display = console.attach(screen);
   PlaceKeepingPrinter placed_printer(printer, state.place);
-  console::Output out(screen, placed_printer);
-  console::LineInput input(out, console.keyboard(), display, console.speaker());
+  core::Output out(screen, placed_printer);
+  core::LineInput input(out, console.keyboard(), display, console.speaker());
 
   Ending ending;
   try {
     ending = run_to_end(state, out, input);
     display.hand_back();
-  } catch (const console::WriteFailed& failure) {
+  } catch (const core::WriteFailed& failure) {
     // A write that failed while the program was being asked to end failed
     // for that request (SIGPIPE from a reader that left): the end comes first.
-    const int signal = console::pending_termination();
+    const int signal = core::pending_termination();
     ending = signal != 0 ? Ending(EndKind::kTermination, signal)
                          : Ending(EndKind::kWriteFailure, failure.error);
     // What is left of the screen cannot be written either.
     try {
       display.hand_back();
-    } catch (const console::WriteFailed&) {
+    } catch (const core::WriteFailed&) {
     }
   }
   ending.printer_fault = printer.close();

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "arith/run_error.h"
-#include "console/line_input.h"
-#include "console/number/blank.h"
-#include "console/number/parse.h"
+#include "core/input/line_input.h"
+#include "core/numbers/blank.h"
+#include "core/numbers/parse.h"
 #include "fuzz/require.h"
 
 namespace {
 
-using console::Conversion;
-using console::FieldKind;
-using console::FieldValue;
-using console::is_blank;
+using core::Conversion;
+using core::FieldKind;
+using core::FieldValue;
+using core::is_blank;
 using fuzzing::require;
 using Outcome = Conversion::Outcome;
 
@@ -49,7 +49,7 @@ std::optional<std::string> string_answer(std::string_view line) {
 
 void check_string_field(std::string_view line) {
   constexpr FieldKind kinds[] = {FieldKind::kString};
-  const Conversion c = console::convert_line(line, kinds);
+  const Conversion c = core::convert_line(line, kinds);
   const std::optional<std::string> expected = string_answer(line);
   if (!expected) {
     require(c.outcome == Outcome::kRedo && c.values.empty(), "String field not rejected");
@@ -61,10 +61,10 @@ void check_string_field(std::string_view line) {
 
 void check_number_field(std::string_view line) {
   constexpr FieldKind kinds[] = {FieldKind::kNumber};
-  const Conversion c = console::convert_line(line, kinds);
-  std::optional<console::ParsedNumber> number;
+  const Conversion c = core::convert_line(line, kinds);
+  std::optional<core::ParsedNumber> number;
   try {
-    number = console::parse_number(line, 0);
+    number = core::parse_number(line, 0);
   } catch (const arith::RunError&) {
     require(c.outcome == Outcome::kOverflow && c.values.empty(), "overflow not reported");
     return;
@@ -96,7 +96,7 @@ std::vector<FieldKind> kinds_by_commas(std::string_view line) {
 
 void check_field_list(std::string_view line) {
   const std::vector<FieldKind> kinds = kinds_by_commas(line);
-  const Conversion c = console::convert_line(line, kinds);
+  const Conversion c = core::convert_line(line, kinds);
   require(c.outcome == Outcome::kAccepted || c.outcome == Outcome::kRedo ||
               c.outcome == Outcome::kOverflow,
           "an outcome out of its range");

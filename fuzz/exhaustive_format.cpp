@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/number/format.h"
-#include "console/number/parse.h"
+#include "core/numbers/format.h"
+#include "core/numbers/parse.h"
 #include "fuzz/free_format_check.h"
 
 namespace {
@@ -53,7 +53,7 @@ class Check {
 
  private:
   void check(Single v, Tally& tally) {
-    const std::string text = console::format_number(v);
+    const std::string text = core::format_number(v);
     ++tally.formatted;
     if (const std::string fault = fuzzing::format_fault(v, text); !fault.empty())
       return report(v, text, fault, tally);
@@ -61,7 +61,7 @@ class Check {
     const fuzzing::FreeFormatText f = *fuzzing::read_free_format(text);
     if (f.exponent_notation) return;
     ++tally.fixed;
-    const console::ParsedNumber back = console::parse_number(text, 0);
+    const core::ParsedNumber back = core::parse_number(text, 0);
     if (back.end != text.size()) return report(v, text, "does not read back whole", tally);
     if (!fuzzing::rounds_to(f.value, back.value))
       return report(v, text, "reads back as another Single than the nearest", tally);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/number/format.h"
-#include "console/number/parse.h"
+#include "core/numbers/format.h"
+#include "core/numbers/parse.h"
 #include "fuzz/free_format_check.h"
 #include "fuzz/require.h"
 
@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       exponent == 0
           ? Single()
           : Single::from_parts((bits >> 23) & 1, (bits & 0x7FFFFF) | Single::kHiddenBit, exponent);
-  const std::string text = console::format_number(v);
+  const std::string text = core::format_number(v);
   if (const std::string fault = fuzzing::format_fault(v, text); !fault.empty())
     fuzzing::fail("\"" + text + "\": " + fault);
-  require(console::format_number(v) == text, "a second call gives another text");
+  require(core::format_number(v) == text, "a second call gives another text");
 
   const fuzzing::FreeFormatText f = *fuzzing::read_free_format(text);
   if (v.is_zero() || f.exponent_notation) return 0;
-  const console::ParsedNumber back = console::parse_number(text, 0);
+  const core::ParsedNumber back = core::parse_number(text, 0);
   if (back.end != text.size() || !fuzzing::rounds_to(f.value, back.value))
     fuzzing::fail("\"" + text + "\" does not read back as the Single nearest to it");
   return 0;

@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys/key_decoder.h"
+#include "core/keys/key_decoder.h"
 #include "fuzz/require.h"
 
 namespace {
 
-using console::ExtendedKey;
-using console::Key;
-using console::KeyDecoder;
-using console::KeyMatch;
+using core::ExtendedKey;
+using core::Key;
+using core::KeyDecoder;
+using core::KeyMatch;
 using fuzzing::require;
 
 // The longest unfinished escape sequence the grammar may wait on.
@@ -69,7 +69,7 @@ FUZZ_NO_COVERAGE void check_key(const Key& key) {
     return;
   }
   require(key.extended_code == ExtendedKey::kOther, "a character with an extended key");
-  require(key.code != 0 && key.code != '\n' && key.code != console::kDelete,
+  require(key.code != 0 && key.code != '\n' && key.code != core::kDelete,
           "NUL, LF or DEL as a character");
 }
 
@@ -82,9 +82,9 @@ void check_escape(std::string_view from_esc) {
   std::optional<KeyMatch> found;
   for (std::size_t size = 1; size <= from_esc.size(); ++size) {
     const std::string_view bytes = from_esc.substr(0, size);
-    const KeyMatch ended = console::match_escape(bytes, true);
+    const KeyMatch ended = core::match_escape(bytes, true);
     require(ended.length >= 1 && ended.length <= size, "no key at the end of the bytes");
-    const KeyMatch open = console::match_escape(bytes, false);
+    const KeyMatch open = core::match_escape(bytes, false);
     require(open.length <= size, "a key longer than the bytes");
     if (found) {
       require(same(open, *found) && same(ended, *found), "a key changed as bytes came in");

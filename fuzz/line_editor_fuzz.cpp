@@ -15,23 +15,23 @@
 #include <optional>
 #include <vector>
 
-#include "console/break_flag.h"
-#include "console/line_editor.h"
-#include "console/memory/memory_devices.h"
-#include "console/memory/memory_keyboard.h"
-#include "console/screen.h"
+#include "consoles/memory/memory_devices.h"
+#include "consoles/memory/memory_keyboard.h"
+#include "core/device/break_flag.h"
+#include "core/input/line_editor.h"
+#include "core/screen/screen.h"
 #include "fuzz/require.h"
 
 namespace {
 
-using console::Cell;
-using console::EditorState;
-using console::Key;
-using console::Position;
-using console::Screen;
+using core::Cell;
+using core::EditorState;
+using core::Key;
+using core::Position;
+using core::Screen;
 using fuzzing::require;
 
-constexpr int kExtendedKeys = static_cast<int>(console::ExtendedKey::kOther) + 1;
+constexpr int kExtendedKeys = static_cast<int>(core::ExtendedKey::kOther) + 1;
 
 constexpr int kWidestScreen = 80;
 constexpr int kMaxCells = Screen::kRows * kWidestScreen;
@@ -42,12 +42,12 @@ struct Snapshot {
   std::array<Cell, kMaxCells> cells;
 };
 
-class CheckedKeyboard : public console::Keyboard {
+class CheckedKeyboard : public core::Keyboard {
  public:
-  CheckedKeyboard(console::MemoryKeyboard& keys, Screen& screen, console::MemorySpeaker& speaker)
+  CheckedKeyboard(consoles::MemoryKeyboard& keys, Screen& screen, consoles::MemorySpeaker& speaker)
       : keys_(keys), screen_(screen), speaker_(speaker), soft_key_row_(row(Screen::kRows)) {}
 
-  void watch(const console::LineEditor& editor) { editor_ = &editor; }
+  void watch(const core::LineEditor& editor) { editor_ = &editor; }
   // The editor begins a new line: the key before it was Enter or a break.
   void new_line() { has_last_ = false; }
 
@@ -104,12 +104,12 @@ class CheckedKeyboard : public console::Keyboard {
                         soft_key_row_.data(), soft_key_row_.size() * sizeof(Cell)) == 0,
             "row 25 written");
     require(screen_.cursor_shape() ==
-                (s.insert_mode ? console::CursorShape::kBlock : console::CursorShape::kUnderline),
+                (s.insert_mode ? core::CursorShape::kBlock : core::CursorShape::kUnderline),
             "cursor shape does not show the mode while waiting");
 
     const std::size_t sounds = speaker_.sounds().size();
     const bool refused =
-        sounds > sounds_checked_ && speaker_.sounds().back() == console::Sound::kRefusal;
+        sounds > sounds_checked_ && speaker_.sounds().back() == core::Sound::kRefusal;
     if (has_last_ && refused) {
       const Snapshot& last = snapshots_[1 - current_];
       require(last.state.line == s.line && last.state.length == s.length &&
@@ -125,10 +125,10 @@ class CheckedKeyboard : public console::Keyboard {
     current_ = 1 - current_;
   }
 
-  console::MemoryKeyboard& keys_;
+  consoles::MemoryKeyboard& keys_;
   Screen& screen_;
-  console::MemorySpeaker& speaker_;
-  const console::LineEditor* editor_ = nullptr;
+  consoles::MemorySpeaker& speaker_;
+  const core::LineEditor* editor_ = nullptr;
   const std::vector<Cell> soft_key_row_;
   std::array<Snapshot, 2> snapshots_;  // now and before the last key, by turns
   int current_ = 0;
@@ -136,7 +136,7 @@ class CheckedKeyboard : public console::Keyboard {
   std::size_t sounds_checked_ = 0;
 };
 
-void add_keys(console::MemoryKeyboard& keys, const uint8_t* data, std::size_t size) {
+void add_keys(consoles::MemoryKeyboard& keys, const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] != 0) {
       keys.add(Key::character(data[i]));
@@ -145,7 +145,7 @@ void add_keys(console::MemoryKeyboard& keys, const uint8_t* data, std::size_t si
       if (pick == kExtendedKeys) {
         keys.add_break_signal();
       } else {
-        keys.add(Key::extended_key(static_cast<console::ExtendedKey>(pick)));
+        keys.add(Key::extended_key(static_cast<core::ExtendedKey>(pick)));
       }
     }
   }
@@ -155,22 +155,22 @@ void add_keys(console::MemoryKeyboard& keys, const uint8_t* data, std::size_t si
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  console::take_break();
-  console::MemorySpeaker speaker;
+  core::take_break();
+  consoles::MemorySpeaker speaker;
   Screen screen((data[0] & 1) ? 40 : kWidestScreen, speaker);
   screen.move_cursor({1 + data[1] % Screen::kTextRows, 1 + data[2] % screen.width()});
-  console::MemoryKeyboard keys;
+  consoles::MemoryKeyboard keys;
   add_keys(keys, data + 3, size - 3);
 
   CheckedKeyboard keyboard(keys, screen, speaker);
-  console::MemoryDisplay display;
-  console::LineEditor editor(screen, keyboard, display, speaker);
+  consoles::MemoryDisplay display;
+  core::LineEditor editor(screen, keyboard, display, speaker);
   keyboard.watch(editor);
   while (keys.remaining() > 0) {
     keyboard.new_line();
     try {
       editor.read_line();
-    } catch (const console::BreakRequested&) {
+    } catch (const core::BreakRequested&) {
     }
     screen.line_end();
   }

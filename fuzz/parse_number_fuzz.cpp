@@ -10,18 +10,18 @@
 #include <string_view>
 
 #include "arith/run_error.h"
-#include "console/number/parse.h"
+#include "core/numbers/parse.h"
 #include "fuzz/require.h"
 
 namespace {
 
-using console::ParsedNumber;
+using core::ParsedNumber;
 using fuzzing::require;
 
 // The outcome, or nothing for an overflow.
 std::optional<ParsedNumber> parse(std::string_view line, std::size_t pos) {
   try {
-    const ParsedNumber n = console::parse_number(line, pos);
+    const ParsedNumber n = core::parse_number(line, pos);
     require(n.end >= pos && n.end <= line.size(), "end outside the start and the line's end");
     return n;
   } catch (const arith::RunError& error) {

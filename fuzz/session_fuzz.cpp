@@ -16,12 +16,12 @@
 #include <string_view>
 
 #include "arith/run_error.h"
-#include "console/console.h"
-#include "console/memory/memory_devices.h"
-#include "console/memory/memory_keyboard.h"
-#include "console/plain/answer_watch.h"
-#include "console/plain/plain_display.h"
-#include "console/silent_speaker.h"
+#include "consoles/memory/memory_devices.h"
+#include "consoles/memory/memory_keyboard.h"
+#include "consoles/plain/answer_watch.h"
+#include "consoles/plain/plain_display.h"
+#include "core/console/console.h"
+#include "core/device/silent_speaker.h"
 #include "frame/session.h"
 #include "fuzz/require.h"
 
@@ -33,24 +33,24 @@ using fuzzing::require;
 constexpr uint64_t kRowsPerKey = 64;
 constexpr std::size_t kPrinterBytesPerKey = 4096;
 
-class CountingKeyboard : public console::Keyboard {
+class CountingKeyboard : public core::Keyboard {
  public:
-  explicit CountingKeyboard(console::MemoryKeyboard& keys) : keys_(keys) {}
-  std::optional<console::Key> read_key() override {
+  explicit CountingKeyboard(consoles::MemoryKeyboard& keys) : keys_(keys) {}
+  std::optional<core::Key> read_key() override {
     ++reads_;
     return keys_.read_key();
   }
   uint64_t reads() const { return reads_; }
 
  private:
-  console::MemoryKeyboard& keys_;
+  consoles::MemoryKeyboard& keys_;
   uint64_t reads_ = 0;
 };
 
 // Output that keeps coming without keys being read is a hang.
-class BoundedPrinter : public console::Printer {
+class BoundedPrinter : public core::Printer {
  public:
-  BoundedPrinter(console::MemoryPrinter& printer, const CountingKeyboard& keyboard)
+  BoundedPrinter(consoles::MemoryPrinter& printer, const CountingKeyboard& keyboard)
       : printer_(printer), keyboard_(keyboard) {}
   bool available() const override { return printer_.available(); }
   uint8_t send(uint8_t byte) override {
@@ -60,45 +60,45 @@ class BoundedPrinter : public console::Printer {
   }
 
  private:
-  console::MemoryPrinter& printer_;
+  consoles::MemoryPrinter& printer_;
   const CountingKeyboard& keyboard_;
 };
 
-class BoundedScreen : public console::ScreenObserver {
+class BoundedScreen : public core::ScreenObserver {
  public:
   explicit BoundedScreen(const CountingKeyboard& keyboard) : keyboard_(keyboard) {}
-  void row_scrolling_off(const console::Screen& screen) override {
+  void row_scrolling_off(const core::Screen& screen) override {
     require(screen.scroll_count() < kRowsPerKey * (keyboard_.reads() + 1),
             "scrolling on without reading keys");
   }
-  void clearing(const console::Screen&) override {}
+  void clearing(const core::Screen&) override {}
 
  private:
   const CountingKeyboard& keyboard_;
 };
 
 // Plain mode's transcript of the run, written to `out`.
-class TranscriptConsole : public console::Console {
+class TranscriptConsole : public core::Console {
  public:
-  TranscriptConsole(console::AnswerWatch& keyboard, BoundedScreen& bound, std::FILE* out, int width)
+  TranscriptConsole(core::AnswerWatch& keyboard, BoundedScreen& bound, std::FILE* out, int width)
       : keyboard_(keyboard), bound_(bound), out_(out), width_(width) {}
-  console::Keyboard& keyboard() override { return keyboard_; }
-  console::Speaker& speaker() override { return speaker_; }
+  core::Keyboard& keyboard() override { return keyboard_; }
+  core::Speaker& speaker() override { return speaker_; }
   int screen_width() const override { return width_; }
-  console::Display& attach(console::Screen& screen) override {
+  core::Display& attach(core::Screen& screen) override {
     screen.add_observer(&bound_);
-    display_ = std::make_unique<console::PlainDisplay>(screen, out_,
-                                                       [this] { return keyboard_.answer_begun(); });
+    display_ = std::make_unique<core::PlainDisplay>(screen, out_,
+                                                    [this] { return keyboard_.answer_begun(); });
     return *display_;
   }
 
  private:
-  console::AnswerWatch& keyboard_;
+  core::AnswerWatch& keyboard_;
   BoundedScreen& bound_;
   std::FILE* out_;
   int width_;
-  console::SilentSpeaker speaker_;
-  std::unique_ptr<console::PlainDisplay> display_;
+  core::SilentSpeaker speaker_;
+  std::unique_ptr<core::PlainDisplay> display_;
 };
 
 bool has_line_starting(const std::string& transcript, std::string_view text) {
@@ -135,14 +135,14 @@ std::string report_of(int status) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const bool narrow = data[0] & 1;
-  console::MemoryPrinter printer(!(data[0] & 2));
+  consoles::MemoryPrinter printer(!(data[0] & 2));
   if (data[1] != 0) printer.set_status_at(std::size_t{data[2]} * 10, data[1]);
-  console::MemoryKeyboard keys;
+  consoles::MemoryKeyboard keys;
   keys.add_bytes(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   const std::size_t typed = keys.remaining();
 
   CountingKeyboard counted(keys);
-  console::AnswerWatch keyboard(counted);
+  core::AnswerWatch keyboard(counted);
   BoundedPrinter bounded_printer(printer, counted);
   BoundedScreen bounded_screen(counted);
   char* buffer = nullptr;

@@ -11,25 +11,25 @@
 #include <new>
 #include <variant>
 
-#include "console/console.h"
-#include "console/plain/plain_console.h"
-#include "console/printers/printers.h"
-#include "console/terminal/terminal.h"
+#include "consoles/plain/plain_console.h"
+#include "consoles/terminal/terminal.h"
+#include "core/console/console.h"
 #include "frame/options.h"
 #include "frame/session.h"
+#include "printers/printers.h"
 
 namespace {
 
 // A terminal when stdin and stdout are both one that can be driven, else
 // plain mode: keys from stdin, a transcript on stdout.
-std::unique_ptr<console::Console> open_console(bool quiet) {
+std::unique_ptr<core::Console> open_console(bool quiet) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    if (auto terminal = console::terminal::TerminalConsole::open(quiet)) return terminal;
+    if (auto terminal = consoles::terminal::TerminalConsole::open(quiet)) return terminal;
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "rlcalc: cannot drive this terminal (TERM=%s); using plain mode\n",
                  term ? term : "");
   }
-  return std::make_unique<console::PlainConsole>();
+  return std::make_unique<consoles::PlainConsole>();
 }
 
 // What start-up takes beyond the memory the program was loaded in: ncurses'
@@ -51,8 +51,8 @@ int out_of_memory() {
 }
 
 int run_on_devices(const frame::Options& options) {
-  const std::unique_ptr<console::Printer> printer = console::open_printer(options.printer);
-  std::unique_ptr<console::Console> console = open_console(options.quiet);
+  const std::unique_ptr<core::Printer> printer = printers::open_printer(options.printer);
+  std::unique_ptr<core::Console> console = open_console(options.quiet);
   const frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
   std::fputs(ending.diagnostics().c_str(), stderr);
@@ -65,7 +65,7 @@ int run(const frame::Options& options) {
     return run_on_devices(options);
   } catch (const std::bad_alloc&) {
     return out_of_memory();
-  } catch (const console::PrinterTargetRefused& refused) {
+  } catch (const printers::PrinterTargetRefused& refused) {
     std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
     return frame::end_entry(frame::EndKind::kUsage).status;
   }
@@ -80,7 +80,7 @@ void open_closed_standard_descriptors() {
     if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 }
 
-const frame::PlatformHelp kHelp{
+const frame::SystemHelp kHelp{
     "                    where reports go: a file or device path (appended to),\n"
     "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
     "                    on its stdin), or none (answering Y then ends the run).\n"

@@ -9,12 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "console/windows/ctrl_events.h"
-#include "console/windows/pipe_console.h"
-#include "console/windows/windows_console.h"
-#include "console/windows/windows_printers.h"
+#include "consoles/plain/pipe_console.h"
+#include "consoles/windows/windows_console.h"
 #include "frame/options.h"
 #include "frame/session.h"
+#include "os/ctrl_events.h"
+#include "printers/windows_printers.h"
 
 namespace {
 
@@ -24,18 +24,18 @@ bool is_console(DWORD which) {
 }
 
 // The console when stdin and stdout are both the console, else plain mode.
-std::unique_ptr<console::Console> open_console(bool quiet) {
+std::unique_ptr<core::Console> open_console(bool quiet) {
   if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE)) {
-    if (auto windows = console::windows::WindowsConsole::open(quiet)) return windows;
+    if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
     std::fputs("rlcalc: cannot take over this console; using plain mode\n", stderr);
   }
-  return std::make_unique<console::windows::PipeConsole>();
+  return std::make_unique<consoles::windows::PipeConsole>();
 }
 
 int run(const frame::Options& options) {
-  const std::unique_ptr<console::Printer> printer = console::windows::open_printer(
+  const std::unique_ptr<core::Printer> printer = printers::windows::open_printer(
       options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
-  std::unique_ptr<console::Console> console = open_console(options.quiet);
+  std::unique_ptr<core::Console> console = open_console(options.quiet);
   frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
   // The C library gives a pipe whose reader has closed it as EINVAL; the
@@ -47,7 +47,7 @@ int run(const frame::Options& options) {
   std::fputs(ending.diagnostics().c_str(), stderr);
   std::fflush(stdout);
   std::fflush(stderr);
-  console::windows::program_done();
+  os::windows::program_done();
   return ending.status();
 }
 
@@ -58,7 +58,7 @@ std::string utf8(const wchar_t* text) {
   return bytes;
 }
 
-const frame::PlatformHelp kHelp{
+const frame::SystemHelp kHelp{
     "                    where reports go: a file's path (appended to), PRN for\n"
     "                    the default Windows printer or a printer's name (a raw\n"
     "                    print job per report), |COMMAND (run by cmd.exe /c for\n"
@@ -95,7 +95,7 @@ int wmain(int argc, wchar_t** argv) {
     return *status;
   try {
     return run(std::get<frame::Options>(command));
-  } catch (const console::PrinterTargetRefused& refused) {
+  } catch (const printers::PrinterTargetRefused& refused) {
     std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
     return frame::end_entry(frame::EndKind::kUsage).status;
   }

@@ -9,9 +9,9 @@
 
 #include "calculator/places.h"
 #include "calculator/state.h"
-#include "console/memory/memory_devices.h"
-#include "console/memory/memory_keyboard.h"
-#include "console/output.h"
+#include "consoles/memory/memory_devices.h"
+#include "consoles/memory/memory_keyboard.h"
+#include "core/output/output.h"
 #include "support/single_values.h"
 
 namespace calculator {
@@ -21,14 +21,14 @@ using arith::num;
 using arith::Single;
 
 State run(std::string_view keys) {
-  console::MemoryKeyboard keyboard;
+  consoles::MemoryKeyboard keyboard;
   keyboard.add_bytes(keys);
-  console::SilentSpeaker speaker;
-  console::MemoryDisplay display;
-  console::MemoryPrinter printer;
-  console::Screen screen(80, speaker);
-  console::Output out(screen, printer);
-  console::LineInput input(out, keyboard, display, speaker);
+  core::SilentSpeaker speaker;
+  consoles::MemoryDisplay display;
+  consoles::MemoryPrinter printer;
+  core::Screen screen(80, speaker);
+  core::Output out(screen, printer);
+  core::LineInput input(out, keyboard, display, speaker);
   State state;
   run_dialogue(state, out, input);
   return state;

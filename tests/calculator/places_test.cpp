@@ -14,8 +14,8 @@
 #include "calculator/compute.h"
 #include "calculator/report.h"
 #include "calculator/state.h"
-#include "console/memory/memory_devices.h"
-#include "console/output.h"
+#include "consoles/memory/memory_devices.h"
+#include "core/output/output.h"
 #include "support/single_values.h"
 
 namespace calculator {
@@ -97,15 +97,15 @@ class ReportPlaces : public ::testing::Test {
     state_.frequency = num(60);
     state_.power_factor = num(0.8f);
     compute_circuit(state_);
-    console::MemoryPrinter printer;
+    consoles::MemoryPrinter printer;
     print(printer);
     report_ = printer.bytes();
   }
 
-  void print(console::MemoryPrinter& printer) {
-    console::SilentSpeaker speaker;
-    console::Screen screen(80, speaker);
-    console::Output out(screen, printer);
+  void print(consoles::MemoryPrinter& printer) {
+    core::SilentSpeaker speaker;
+    core::Screen screen(80, speaker);
+    core::Output out(screen, printer);
     print_report(state_, out);
   }
 
@@ -118,8 +118,8 @@ class ReportPlaces : public ::testing::Test {
 
   // The place after a printer timeout at this byte.
   uint16_t place_of_failure_at(std::size_t index) {
-    console::MemoryPrinter printer;
-    printer.set_status_at(index, console::kPrinterTimeout);
+    consoles::MemoryPrinter printer;
+    printer.set_status_at(index, core::kPrinterTimeout);
     EXPECT_EQ(arith::error_of([&] { print(printer); }), 24);
     return state_.place;
   }

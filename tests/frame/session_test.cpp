@@ -8,9 +8,9 @@
 #include <string>
 
 #include "calculator/places.h"
-#include "console/memory/memory_console.h"
-#include "console/memory/memory_devices.h"
-#include "console/memory/memory_keyboard.h"
+#include "consoles/memory/memory_console.h"
+#include "consoles/memory/memory_devices.h"
+#include "consoles/memory/memory_keyboard.h"
 #include "support/console_support.h"
 
 namespace frame {
@@ -19,25 +19,25 @@ namespace {
 class SessionTest : public ::testing::Test {
  protected:
   // A display that keeps the last screen rows it was handed back with.
-  class LastRows : public console::Display {
+  class LastRows : public core::Display {
    public:
     void refresh() override {}
     void hand_back() override {
-      const console::Screen* screen = console->screen();
-      for (int row = 1; row <= console::Screen::kTextRows; ++row)
-        rows.push_back(console::row_text(*screen, row));
+      const core::Screen* screen = console->screen();
+      for (int row = 1; row <= core::Screen::kTextRows; ++row)
+        rows.push_back(core::row_text(*screen, row));
       cursor = screen->cursor();
       attribute = screen->attribute();
     }
-    const console::MemoryConsole* console = nullptr;
+    const consoles::MemoryConsole* console = nullptr;
     std::vector<std::string> rows;
-    console::Position cursor;
+    core::Position cursor;
     uint8_t attribute = 0;
   };
 
   int run(std::string_view keys) {
     keyboard_.add_bytes(keys);
-    console::MemoryConsole console(keyboard_, speaker_, display_);
+    consoles::MemoryConsole console(keyboard_, speaker_, display_);
     display_.console = &console;
     return run_session(console, printer_).status();
   }
@@ -45,9 +45,9 @@ class SessionTest : public ::testing::Test {
   // The row n rows above the cursor's.
   std::string row_above(int n) const { return display_.rows[display_.cursor.row - 1 - n]; }
 
-  console::MemoryKeyboard keyboard_;
-  console::SilentSpeaker speaker_;
-  console::MemoryPrinter printer_;
+  consoles::MemoryKeyboard keyboard_;
+  core::SilentSpeaker speaker_;
+  consoles::MemoryPrinter printer_;
   LastRows display_;
 };
 
@@ -59,16 +59,16 @@ TEST_F(SessionTest, PrinterFailuresEndWithTheirReportOnTheScreen) {
     int code;
     const char* message;
   } cases[] = {
-      {console::kPrinterTimeout, 24, "Device Timeout"},
-      {console::kPrinterIoError, 25, "Device Fault"},
-      {console::kPrinterIoError | console::kPrinterOutOfPaper, 27, "Out of Paper"},
+      {core::kPrinterTimeout, 24, "Device Timeout"},
+      {core::kPrinterIoError, 25, "Device Fault"},
+      {core::kPrinterIoError | core::kPrinterOutOfPaper, 27, "Out of Paper"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    console::MemoryPrinter printer;
+    consoles::MemoryPrinter printer;
     printer.set_status_at(100, c.status);  // a byte in the title box's second row
     printer_ = std::move(printer);
-    keyboard_ = console::MemoryKeyboard();
+    keyboard_ = consoles::MemoryKeyboard();
     display_.rows.clear();
     EXPECT_EQ(run(kWithPrintout), c.code);
     EXPECT_EQ(printer_.bytes().size(), 101u);  // what was sent stays sent; nothing after it
@@ -82,14 +82,14 @@ TEST_F(SessionTest, PrinterFailuresEndWithTheirReportOnTheScreen) {
 }
 
 TEST_F(SessionTest, PrintingOutOfPaperWithoutAnIoErrorGoesOn) {
-  for (std::size_t i = 0; i < 2000; ++i) printer_.set_status_at(i, console::kPrinterOutOfPaper);
+  for (std::size_t i = 0; i < 2000; ++i) printer_.set_status_at(i, core::kPrinterOutOfPaper);
   EXPECT_EQ(run("\n120\n10\n60\n.8\nY\nN\n"), 0);
   EXPECT_EQ(row_above(2), "GOODBYE");
   EXPECT_EQ(row_above(1), "");  // the orderly end's line end
 }
 
 TEST_F(SessionTest, AnUnavailablePrinterSendsNothing) {
-  printer_ = console::MemoryPrinter(false);
+  printer_ = consoles::MemoryPrinter(false);
   EXPECT_EQ(run(kWithPrintout), 68);
   EXPECT_EQ(printer_.bytes(), "");
   EXPECT_TRUE(row_above(2).starts_with("Device Unavailable at address 0E4F:")) << row_above(2);
@@ -103,7 +103,7 @@ TEST_F(SessionTest, EachReportIsAJobEndedBeforeTheNextQuestionWaits) {
 // A failed job shows only when its report is complete, at the repeat
 // question; it is reported at the report's last line.
 TEST_F(SessionTest, AJobThatFailsAtItsEndIsReportedAtTheLastReportLine) {
-  printer_.set_job_status(console::kPrinterIoError);
+  printer_.set_job_status(core::kPrinterIoError);
   EXPECT_EQ(run("\n120\n10\n60\n.8\nY\nN\n"), 25);
   EXPECT_EQ(row_above(3), "ANOTHER CALCULATION? (Y OR N)?");
   EXPECT_EQ(row_above(2), "Device Fault at address " +
@@ -122,20 +122,20 @@ TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {
 
 // The transcript's output fails at the first question's wait.
 TEST(SessionEnds, AFailedWriteStillHandsTheDisplayBackAndClosesThePrinter) {
-  class FailingDisplay : public console::Display {
+  class FailingDisplay : public core::Display {
    public:
-    void refresh() override { throw console::WriteFailed{28}; }
+    void refresh() override { throw core::WriteFailed{28}; }
     void hand_back() override {
       handed_back = true;
-      throw console::WriteFailed{28};  // what is left cannot be written either
+      throw core::WriteFailed{28};  // what is left cannot be written either
     }
     bool handed_back = false;
   } display;
-  console::MemoryKeyboard keyboard;
+  consoles::MemoryKeyboard keyboard;
   keyboard.add_bytes("\n120\n");
-  console::SilentSpeaker speaker;
-  console::MemoryPrinter printer;
-  console::MemoryConsole console(keyboard, speaker, display);
+  core::SilentSpeaker speaker;
+  consoles::MemoryPrinter printer;
+  consoles::MemoryConsole console(keyboard, speaker, display);
   const Ending ending = run_session(console, printer);
   EXPECT_EQ(ending.kind, EndKind::kWriteFailure);
   EXPECT_EQ(ending.status(), 1);

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "console/devices.h"
-#include "console/screen.h"
+#include "core/device/devices.h"
+#include "core/screen/screen.h"
 #include "support/single_values.h"
 
-namespace console {
+namespace core {
 
 // The console's tests name Singles the same way.
 using arith::error_of;
@@ -32,4 +32,4 @@ inline Key extended(ExtendedKey key) {
   return Key::extended_key(key);
 }
 
-}  // namespace console
+}  // namespace core

@@ -1,0 +1,46 @@
+#pragma once
+// Plain mode on Windows, when standard input or output is not the console
+// (a pipe in PowerShell or cmd, a file): keys from standard input, the
+// transcript on standard output in text mode, so its lines end in CR LF, and
+// no sound. Ctrl-C and Ctrl-Break in a console, and its closing, raise the
+// flags of console/break_flag.h and take effect at the next key wait.
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "consoles/plain/transcript_console.h"
+#include "core/keys/key_decoder.h"
+
+namespace consoles::windows {
+
+// The bytes of standard input, decoded into keys; CR LF and LF each end an
+// answer. The end of input reads as Ctrl-C.
+class PipeKeyboard : public core::Keyboard {
+ public:
+  // `before_blocking` runs when a key must be waited for because none is
+  // readable yet.
+  explicit PipeKeyboard(std::function<void()> before_blocking);
+  std::optional<core::Key> read_key() override;
+
+ private:
+  bool readable_now() const;
+
+  HANDLE input_;
+  std::function<void()> before_blocking_;
+  core::KeyDecoder decoder_;
+  bool at_end_ = false;
+  std::array<char, 65536> buffer_;
+};
+
+class PipeConsole : public TranscriptConsole {
+ public:
+  PipeConsole();
+
+ private:
+  PipeKeyboard input_;
+};
+
+}  // namespace consoles::windows

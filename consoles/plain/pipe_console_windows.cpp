@@ -1,0 +1,57 @@
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "consoles/plain/pipe_console.h"
+#include "core/device/break_flag.h"
+#include "os/ctrl_events.h"
+
+namespace consoles::windows {
+
+PipeKeyboard::PipeKeyboard(std::function<void()> before_blocking)
+    : input_(GetStdHandle(STD_INPUT_HANDLE)), before_blocking_(std::move(before_blocking)) {}
+
+bool PipeKeyboard::readable_now() const {
+  switch (GetFileType(input_)) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      // A pipe that cannot be peeked has ended: the read says so at once.
+      return !PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+    }
+    default:
+      return false;
+  }
+}
+
+std::optional<core::Key> PipeKeyboard::read_key() {
+  while (true) {
+    if (const std::optional<core::Key> key = decoder_.next()) return key;
+    if (at_end_) return kEndOfInput;
+    if (before_blocking_ && !readable_now()) before_blocking_();
+    if (core::pending_termination() != 0 || core::take_break()) {
+      if (core::pending_termination() == 0) core::post_break();
+      return std::nullopt;
+    }
+    DWORD count = 0;
+    if (!ReadFile(input_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &count, nullptr)) {
+      // A break or an end cancels the read.
+      if (GetLastError() == ERROR_OPERATION_ABORTED) return std::nullopt;
+      count = 0;
+    }
+    if (count == 0) {
+      decoder_.finish();
+      at_end_ = true;
+      continue;
+    }
+    decoder_.feed(std::string_view(buffer_.data(), count));
+  }
+}
+
+// What a waiting person must see goes out before the keyboard blocks.
+PipeConsole::PipeConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
+  os::windows::install_ctrl_handler(true);
+}
+
+}  // namespace consoles::windows

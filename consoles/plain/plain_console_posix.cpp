@@ -1,0 +1,109 @@
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+
+#include "consoles/plain/plain_console.h"
+#include "core/device/break_flag.h"
+#include "os/ending_signals.h"
+
+namespace consoles {
+namespace {
+
+// The modes of a terminal on standard input as found, and with its echo off.
+termios typing_modes, quiet_modes;
+volatile std::sig_atomic_t echo_turned_off = 0;
+
+void set_modes(const termios& modes) {
+  if (echo_turned_off) tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void on_interrupt(int) {
+  core::post_break();
+}
+void on_termination(int signal) {
+  core::post_termination(signal);
+}
+void on_crash(int signal) {
+  set_modes(typing_modes);
+  raise(signal);  // the default action, since the handler was reset
+}
+// The shell gets its terminal back as it was while the program is stopped.
+void on_stop(int) {
+  set_modes(typing_modes);
+  raise(SIGSTOP);
+}
+void on_continue(int) {
+  set_modes(quiet_modes);
+}
+
+void set_handler(int signal, void (*handler)(int), int flags) {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+// The signals of a break and an end must cut a blocked read short, so no
+// SA_RESTART.
+void install_signal_handlers() {
+  set_handler(SIGINT, on_interrupt, 0);
+  for (int signal : os::posix::ending_signals())
+    if (!os::posix::ignored_at_start(signal)) set_handler(signal, on_termination, 0);
+}
+
+bool same_terminal(int a, int b) {
+  struct stat first, second;
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+         first.st_rdev == second.st_rdev && isatty(b);
+}
+
+// Typed at a terminal that is also standard output and echoes whole lines,
+// the typing shows as it is typed and the transcript leaves it out. Any other
+// terminal on standard input (the transcript piped on, say to tee) gets its
+// echo turned off: the answer is shown by the transcript, after its question,
+// and the echo would show it a second time on the same screen. The echo
+// comes back at every end: the console's, a crash's and a stop's.
+bool terminal_echoes_typing() {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &typing_modes) != 0) return false;
+  return (typing_modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON) &&
+         same_terminal(STDIN_FILENO, STDOUT_FILENO);
+}
+
+void turn_echo_off() {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &typing_modes) != 0) return;
+  quiet_modes = typing_modes;
+  quiet_modes.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet_modes) != 0) return;
+  echo_turned_off = 1;
+  for (int signal : os::posix::kCrashSignals)
+    set_handler(signal, on_crash, SA_RESETHAND | SA_NODEFER);
+  set_handler(SIGTSTP, on_stop, SA_RESTART);
+  set_handler(SIGCONT, on_continue, SA_RESTART);
+}
+
+}  // namespace
+
+// What a waiting person must see goes out before the keyboard blocks.
+PlainConsole::PlainConsole()
+    : TranscriptConsole(input_),
+      input_([this] { flush_transcript(); },
+             [this](std::string_view typed) { terminal_showed(typed); }) {
+  install_signal_handlers();
+  if (terminal_echoes_typing()) {
+    set_terminal_echoes();
+  } else {
+    turn_echo_off();
+  }
+}
+
+PlainConsole::~PlainConsole() {
+  set_modes(typing_modes);
+  echo_turned_off = 0;
+}
+
+}  // namespace consoles

@@ -1,0 +1,38 @@
+#pragma once
+// The keyboard of plain mode: the bytes of standard input, read in large
+// blocks and decoded into keys.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "core/device/devices.h"
+#include "core/keys/key_decoder.h"
+
+namespace consoles {
+
+class PlainKeyboard : public core::Keyboard {
+ public:
+  // `before_blocking` runs when a key must be waited for because none is
+  // readable yet: what a waiting person must see goes out then.
+  // `typed_after_wait` is given the bytes of each read that followed such a
+  // wait: at a terminal that echoes, what it showed after the output so far.
+  explicit PlainKeyboard(std::function<void()> before_blocking = {},
+                         std::function<void(std::string_view)> typed_after_wait = {});
+
+  // Returns nullopt when a break is pending or a signal cut the wait short.
+  std::optional<core::Key> read_key() override;
+
+ private:
+  bool wait_for_input();
+
+  std::function<void()> before_blocking_;
+  std::function<void(std::string_view)> typed_after_wait_;
+  bool waited_ = false;
+  core::KeyDecoder decoder_;
+  bool at_end_ = false;
+  std::array<char, 65536> buffer_;
+};
+
+}  // namespace consoles

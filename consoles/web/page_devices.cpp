@@ -1,0 +1,130 @@
+#include "consoles/web/page_devices.h"
+
+#include <emscripten.h>
+
+#include "consoles/web/page_keys.h"
+#include "core/device/cp437.h"
+#include "core/screen/colours.h"
+
+// The page's side of each call is in web/rlcalc.js, as the object rlcalcPage.
+
+EM_ASYNC_JS(int, page_next_key, (char* key, int size), {
+  const event = await rlcalcPage.nextKey();
+  stringToUTF8(event.key, key, size);
+  return event.modifiers;
+});
+
+EM_ASYNC_JS(void, page_end_run, (const char* kind, const char* words, int status),
+            { await rlcalcPage.endRun(UTF8ToString(kind), UTF8ToString(words), status); });
+
+EM_JS(void, page_show,
+      (const uint32_t* cells, int count, int width, int row, int column, const char* cursor,
+       int border),
+      {
+        rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), width, row, column,
+                        UTF8ToString(cursor), border);
+      });
+
+EM_JS(void, page_palette, (const uint32_t* rgb),
+      { rlcalcPage.palette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16)); });
+
+// tones: hertz and milliseconds of each tone in turn; the page plays all or none.
+EM_JS(void, page_sound, (const int* tones, int count),
+      { rlcalcPage.sound(HEAP32.slice(tones >> 2, (tones >> 2) + 2 * count)); });
+
+EM_JS(void, page_setup, (int ctrl, int alt, int shift, int most_queued_tone_ms), {
+  rlcalcPage.setup({modifiers : {ctrl, alt, shift}, mostQueuedToneMs : most_queued_tone_ms});
+});
+
+EM_JS(void, page_report, (const uint8_t* bytes, int size),
+      { rlcalcPage.report(HEAPU8.slice(bytes, bytes + size)); });
+
+EM_JS(int, page_columns_js, (), { return rlcalcPage.columns(); });
+
+namespace consoles::web {
+namespace {
+
+// The page styles the cursor by these names.
+const char* cursor_name(core::CursorShape shape) {
+  switch (shape) {
+    case core::CursorShape::kUnderline:
+      return "underline";
+    case core::CursorShape::kBlock:
+      return "block";
+    default:
+      return "hidden";
+  }
+}
+
+}  // namespace
+
+std::optional<core::Key> PageKeyboard::read_key() {
+  while (true) {
+    char key[64];
+    const unsigned modifiers = static_cast<unsigned>(page_next_key(key, sizeof key));
+    if (const std::optional<core::Key> k = page_key(key, modifiers)) return k;
+  }
+}
+
+void PageSpeaker::sound(core::Sound sound) {
+  std::vector<int> tones;
+  for (const core::Tone& tone : core::tones_of(sound))
+    tones.insert(tones.end(), {tone.hertz, tone.milliseconds});
+  page_sound(tones.data(), static_cast<int>(tones.size() / 2));
+}
+
+uint8_t PagePrinter::send(uint8_t byte) {
+  job_ += static_cast<char>(byte);
+  return 0;
+}
+
+std::string PagePrinter::close() {
+  end_job();
+  return {};
+}
+
+uint8_t PagePrinter::end_job() {
+  if (job_.empty()) return 0;
+  page_report(reinterpret_cast<const uint8_t*>(job_.data()), static_cast<int>(job_.size()));
+  job_.clear();
+  return 0;
+}
+
+PageDisplay::PageDisplay(const core::Screen& screen)
+    : screen_(screen), cells_(core::Screen::kRows * screen.width()) {
+  for (int code = 0; code < 256; ++code)
+    glyphs_[code] = core::cp437_glyph(static_cast<uint8_t>(code));
+  std::array<uint32_t, 16> palette;
+  for (int c = 0; c < 16; ++c) {
+    const core::Rgb rgb = core::cga_rgb(c);
+    palette[c] = static_cast<uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
+  }
+  page_palette(palette.data());
+}
+
+void PageDisplay::refresh() {
+  const int width = screen_.width();
+  for (int row = 1; row <= core::Screen::kRows; ++row) {
+    const std::span<const core::Cell> cells = screen_.row(row);
+    for (int column = 0; column < width; ++column)
+      cells_[(row - 1) * width + column] =
+          glyphs_[cells[column].code] << 8 | cells[column].attribute;
+  }
+  page_show(cells_.data(), static_cast<int>(cells_.size()), width, screen_.cursor().row,
+            screen_.cursor().column, cursor_name(screen_.cursor_shape()), screen_.border() & 15);
+}
+
+PageConsole::PageConsole() : width_(page_columns_js() == 40 ? 40 : 80) {
+  page_setup(kCtrl, kAlt, kShift, core::kMostQueuedToneMs);
+}
+
+core::Display& PageConsole::attach(core::Screen& screen) {
+  display_ = std::make_unique<PageDisplay>(screen);
+  return *display_;
+}
+
+void PageConsole::show_end(std::string_view name, std::string_view words, int status) {
+  page_end_run(std::string(name).c_str(), std::string(words).c_str(), status);
+}
+
+}  // namespace consoles::web

@@ -1,0 +1,53 @@
+#pragma once
+// The screen model as the cells of a console window of any size: the screen
+// placed as console/viewport.h says, the border colour around it. Plain C++,
+// so that it is tested natively; the console draws it with WriteConsoleOutputW
+// or, in Windows Terminal, as virtual-terminal text with 24-bit colours.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/screen/screen.h"
+
+namespace consoles::windows {
+
+struct ConsoleCell {
+  char16_t glyph = u' ';
+  uint8_t foreground = 7;  // CGA colours, 0 to 15
+  uint8_t background = 0;
+  bool blink = false;  // shown only by virtual-terminal text
+  friend constexpr bool operator==(const ConsoleCell&, const ConsoleCell&) = default;
+
+  // The console's character attribute: its colour bits are the CGA ones, and
+  // bit 7 is a bright background, which only the border uses.
+  uint16_t attribute() const { return static_cast<uint16_t>(foreground | background << 4); }
+};
+
+struct Frame {
+  int columns = 0;
+  int rows = 0;
+  std::vector<ConsoleCell> cells;  // row by row
+  // Where the cursor is in the window (from 0), when it shows.
+  std::optional<std::pair<int, int>> cursor;
+  core::CursorShape shape = core::CursorShape::kHidden;
+
+  const ConsoleCell& at(int x, int y) const {
+    return cells[static_cast<std::size_t>(y * columns + x)];
+  }
+  friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+Frame frame_of(const core::Screen& screen, int columns, int rows);
+
+// The console's colour table for the CGA colours (COLORREF: 0x00BBGGRR).
+std::array<uint32_t, 16> cga_colour_table();
+
+// Virtual-terminal text that turns a console showing `before` (nullptr: any
+// content) into one showing `now`: each changed row in 24-bit colours, then
+// the cursor's place, shape and visibility.
+std::u16string terminal_text(const Frame& now, const Frame* before);
+
+}  // namespace consoles::windows

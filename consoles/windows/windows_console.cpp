@@ -1,0 +1,438 @@
+#include "consoles/windows/windows_console.h"
+
+#include <windows.h>
+// tlhelp32.h needs windows.h first.
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "consoles/windows/beep_speaker.h"
+#include "consoles/windows/console_keys.h"
+#include "consoles/windows/frame.h"
+#include "core/device/break_flag.h"
+#include "core/device/cp437.h"
+#include "core/device/silent_speaker.h"
+#include "os/ctrl_events.h"
+
+namespace consoles::windows {
+namespace {
+
+static_assert(vk::kCancel == VK_CANCEL && vk::kBack == VK_BACK && vk::kTab == VK_TAB &&
+              vk::kReturn == VK_RETURN && vk::kShift == VK_SHIFT && vk::kControl == VK_CONTROL &&
+              vk::kMenu == VK_MENU && vk::kPause == VK_PAUSE && vk::kCapital == VK_CAPITAL &&
+              vk::kEscape == VK_ESCAPE && vk::kPrior == VK_PRIOR && vk::kNext == VK_NEXT &&
+              vk::kEnd == VK_END && vk::kHome == VK_HOME && vk::kLeft == VK_LEFT &&
+              vk::kUp == VK_UP && vk::kRight == VK_RIGHT && vk::kDown == VK_DOWN &&
+              vk::kInsert == VK_INSERT && vk::kDelete == VK_DELETE && vk::kLeftWindows == VK_LWIN &&
+              vk::kRightWindows == VK_RWIN && vk::kApps == VK_APPS && vk::kNumLock == VK_NUMLOCK &&
+              vk::kScroll == VK_SCROLL);
+static_assert(control::kRightAlt == RIGHT_ALT_PRESSED && control::kLeftAlt == LEFT_ALT_PRESSED &&
+              control::kRightCtrl == RIGHT_CTRL_PRESSED &&
+              control::kLeftCtrl == LEFT_CTRL_PRESSED && control::kShift == SHIFT_PRESSED);
+
+constexpr DWORD kUnderlineSize = 20;  // percent of the cell
+constexpr DWORD kBlockSize = 100;
+constexpr const wchar_t* kTitle = L"rlcalc";
+constexpr const wchar_t* kClosingTitle = L"rlcalc - press a key to close this window";
+
+// Ready-made drawing: what the classic console shows exactly through its
+// colour table, Windows Terminal through 24-bit colours.
+enum class Drawing { kCells, kTerminalText };
+
+std::wstring console_title() {
+  std::vector<wchar_t> title(1024);
+  const DWORD length = GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size()));
+  return std::wstring(title.data(), length);
+}
+
+// The console as it was found, and the buffer the program draws in.
+struct ConsoleState {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE user_buffer = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE buffer = INVALID_HANDLE_VALUE;
+  DWORD input_mode = 0;
+  std::wstring title = console_title();
+  bool alone = false;
+  Drawing drawing = Drawing::kCells;
+  int width = 80;
+  COORD user_window{80, 25};  // the size of the window the program found
+  bool taken = false;
+
+  void take();
+  void give_back();
+};
+
+// Whether the process that started this one is still a running Windows
+// process. Under Wine, a program started from a Unix shell has none.
+bool parent_is_running() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  const DWORD self = GetCurrentProcessId();
+  std::vector<PROCESSENTRY32W> processes;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    processes.push_back(entry);
+  CloseHandle(snapshot);
+  const auto find = [&](DWORD id) {
+    return std::find_if(processes.begin(), processes.end(),
+                        [id](const PROCESSENTRY32W& p) { return p.th32ProcessID == id; });
+  };
+  const auto self_entry = find(self);
+  return self_entry != processes.end() && self_entry->th32ParentProcessID != 0 &&
+         find(self_entry->th32ParentProcessID) != processes.end();
+}
+
+// A console made for this process alone: no other process is attached to
+// it, and it was started by a Windows process (Explorer, for a double-click)
+// that is not. Under Wine a program run from a Unix shell is alone on a
+// console of its own too, but has no Windows parent, and the shell is still
+// there when it ends.
+bool console_of_our_own() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1 && parent_is_running();
+}
+
+void use_cga_colours(HANDLE buffer) {
+  CONSOLE_SCREEN_BUFFER_INFOEX info{};
+  info.cbSize = sizeof info;
+  if (!GetConsoleScreenBufferInfoEx(buffer, &info)) return;
+  const std::array<uint32_t, 16> table = cga_colour_table();
+  std::copy(table.begin(), table.end(), info.ColorTable);
+  info.wAttributes = 0x07;
+  // The window read back is one cell short of what setting it takes.
+  ++info.srWindow.Right;
+  ++info.srWindow.Bottom;
+  SetConsoleScreenBufferInfoEx(buffer, &info);
+}
+
+// The window cannot be larger than its buffer, nor the buffer smaller than
+// the window: the window shrinks first. The window grows to the screen's size
+// where it can and never shrinks: a larger one shows the screen centred in
+// the border colour, as the terminal edition does, and the buffer is the
+// window's size, so that nothing is out of view but what the frame leaves
+// out around the cursor.
+void size_to_screen(HANDLE buffer, COORD window_size, int width) {
+  const COORD largest = GetLargestConsoleWindowSize(buffer);
+  const auto fit = [](int have, int want, SHORT most) {
+    return static_cast<SHORT>(std::max(have, std::min(want, most > 0 ? most : want)));
+  };
+  const SHORT columns = fit(window_size.X, width, largest.X);
+  const SHORT rows = fit(window_size.Y, 25, largest.Y);
+  SMALL_RECT one_cell{0, 0, 0, 0};
+  SetConsoleWindowInfo(buffer, TRUE, &one_cell);
+  SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
+  SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+  SetConsoleWindowInfo(buffer, TRUE, &window);
+}
+
+void ConsoleState::take() {
+  GetConsoleMode(input, &input_mode);
+  // Ctrl-C comes as a key; Ctrl-Break still comes as an event. Quick edit
+  // is off, since a selection would hold the program's output back.
+  SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+  const char* terminal = std::getenv("WT_SESSION");
+  if (terminal != nullptr &&
+      SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
+                                 DISABLE_NEWLINE_AUTO_RETURN))
+    drawing = Drawing::kTerminalText;
+  else
+    use_cga_colours(buffer);
+  SetConsoleActiveScreenBuffer(buffer);
+  size_to_screen(buffer, user_window, width);
+  // A console without a title is a terminal's (Wine's in a Unix terminal),
+  // whose own title cannot be read back: it is left alone.
+  if (!title.empty()) SetConsoleTitleW(kTitle);
+  taken = true;
+}
+
+void ConsoleState::give_back() {
+  if (!taken) return;
+  taken = false;
+  SetConsoleActiveScreenBuffer(user_buffer);
+  SetConsoleMode(input, input_mode);
+  if (!title.empty()) SetConsoleTitleW(title.c_str());
+  CloseHandle(buffer);
+  buffer = INVALID_HANDLE_VALUE;
+}
+
+class ConsoleKeyboard : public core::Keyboard {
+ public:
+  explicit ConsoleKeyboard(ConsoleState& state) : state_(state) {}
+  std::optional<core::Key> read_key() override;
+  // Set when the window changed size; the display takes it.
+  bool resized = true;
+
+ private:
+  ConsoleState& state_;
+  std::deque<core::Key> keys_;
+};
+
+std::optional<core::Key> ConsoleKeyboard::read_key() {
+  while (keys_.empty()) {
+    if (core::pending_termination() != 0) return std::nullopt;
+    const HANDLE waits[] = {state_.input, os::windows::wake_event()};
+    const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (woken != WAIT_OBJECT_0) return std::nullopt;
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(state_.input, records, 64, &count) || count == 0) continue;
+    for (DWORD i = 0; i < count; ++i) {
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
+      const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
+                           static_cast<char16_t>(record.uChar.UnicodeChar),
+                           record.dwControlKeyState};
+      if (const std::optional<core::Key> key = key_for(event))
+        keys_.insert(keys_.end(), std::max<WORD>(record.wRepeatCount, 1), *key);
+    }
+    if (keys_.empty() && resized) return std::nullopt;
+  }
+  const core::Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+class ConsoleDisplay : public core::Display {
+ public:
+  ConsoleDisplay(ConsoleState& state, ConsoleKeyboard& keyboard, BeepSpeaker* beeper,
+                 const core::Screen& screen)
+      : state_(state), keyboard_(keyboard), beeper_(beeper), screen_(screen) {}
+  void refresh() override;
+  void hand_back() override;
+
+ private:
+  void draw(const Frame& frame);
+  void wait_for_a_key();
+  void write_last_rows();
+
+  ConsoleState& state_;
+  ConsoleKeyboard& keyboard_;
+  BeepSpeaker* beeper_;
+  const core::Screen& screen_;
+  std::optional<Frame> shown_;
+};
+
+void ConsoleDisplay::refresh() {
+  if (!state_.taken) return;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (std::exchange(keyboard_.resized, false)) shown_.reset();
+  // Only a buffer that differs from the window is set anew: setting it
+  // queues a resize event even when nothing changes, which would wake the
+  // key wait at once, again and again.
+  if (info.dwSize.X != columns || info.dwSize.Y != rows || info.srWindow.Left != 0 ||
+      info.srWindow.Top != 0) {
+    SetConsoleScreenBufferSize(state_.buffer,
+                               COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)});
+    SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    SetConsoleWindowInfo(state_.buffer, TRUE, &window);
+    shown_.reset();
+  }
+  draw(frame_of(screen_, columns, rows));
+}
+
+void ConsoleDisplay::draw(const Frame& frame) {
+  if (shown_ && *shown_ == frame) return;
+  if (state_.drawing == Drawing::kTerminalText) {
+    const std::u16string text = terminal_text(frame, shown_ ? &*shown_ : nullptr);
+    DWORD written;
+    WriteConsoleW(state_.buffer, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    shown_ = frame;
+    return;
+  }
+  // The rows from the first changed one to the last.
+  int first = 0, last = frame.rows - 1;
+  if (shown_ && shown_->columns == frame.columns && shown_->rows == frame.rows) {
+    const auto row_changed = [&](int y) {
+      return !std::equal(frame.cells.begin() + y * frame.columns,
+                         frame.cells.begin() + (y + 1) * frame.columns,
+                         shown_->cells.begin() + y * frame.columns);
+    };
+    while (first < frame.rows && !row_changed(first)) ++first;
+    while (last >= first && !row_changed(last)) --last;
+  }
+  if (first <= last) {
+    std::vector<CHAR_INFO> cells;
+    for (int y = first; y <= last; ++y)
+      for (int x = 0; x < frame.columns; ++x) {
+        CHAR_INFO cell{};
+        cell.Char.UnicodeChar = static_cast<WCHAR>(frame.at(x, y).glyph);
+        cell.Attributes = frame.at(x, y).attribute();
+        cells.push_back(cell);
+      }
+    SMALL_RECT area{0, static_cast<SHORT>(first), static_cast<SHORT>(frame.columns - 1),
+                    static_cast<SHORT>(last)};
+    WriteConsoleOutputW(
+        state_.buffer, cells.data(),
+        COORD{static_cast<SHORT>(frame.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
+        &area);
+  }
+  // Cells are written without moving the cursor, so it stays in view
+  // where it was until it is placed anew.
+  if (frame.cursor)
+    SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(frame.cursor->first),
+                                                  static_cast<SHORT>(frame.cursor->second)});
+  if (!shown_ || shown_->cursor.has_value() != frame.cursor.has_value() ||
+      shown_->shape != frame.shape) {
+    const CONSOLE_CURSOR_INFO cursor{
+        frame.shape == core::CursorShape::kBlock ? kBlockSize : kUnderlineSize,
+        frame.cursor.has_value()};
+    SetConsoleCursorInfo(state_.buffer, &cursor);
+  }
+  shown_ = frame;
+}
+
+void ConsoleDisplay::wait_for_a_key() {
+  SetConsoleTitleW(kClosingTitle);
+  while (core::pending_termination() == 0) {
+    const HANDLE waits[] = {state_.input, os::windows::wake_event()};
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
+    INPUT_RECORD record;
+    DWORD count = 0;
+    if (!ReadConsoleInputW(state_.input, &record, 1, &count)) return;
+    if (count == 1 && record.EventType == KEY_EVENT &&
+        key_for({record.Event.KeyEvent.bKeyDown != FALSE, record.Event.KeyEvent.wVirtualKeyCode,
+                 static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar),
+                 record.Event.KeyEvent.dwControlKeyState}))
+      return;
+  }
+}
+
+// The rows up to the cursor go to the user's buffer, where they stay, in the
+// screen's colours to the end of each row, as the terminal edition leaves
+// them; what follows them is in the user's colours again.
+void ConsoleDisplay::write_last_rows() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(state_.user_buffer, &info)) return;
+  const auto write = [&](const std::wstring& text) {
+    DWORD written;
+    WriteConsoleW(state_.user_buffer, text.data(), static_cast<DWORD>(text.size()), &written,
+                  nullptr);
+  };
+  const int rows = screen_.cursor().row - (screen_.cursor().column == 1 ? 1 : 0);
+  for (int row = 1; row <= rows; ++row) {
+    const std::span<const core::Cell> cells = screen_.row(row);
+    std::size_t length = cells.size();
+    while (length > 0 && cells[length - 1].code == ' ') --length;
+    for (std::size_t start = 0; start < length;) {
+      std::size_t end = start;
+      std::wstring run;
+      while (end < length && (cells[end].attribute & 0x7F) == (cells[start].attribute & 0x7F))
+        run += static_cast<wchar_t>(core::cp437_glyph(cells[end++].code));
+      SetConsoleTextAttribute(state_.user_buffer, cells[start].attribute & 0x7F);
+      write(run);
+      start = end;
+    }
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    if (GetConsoleScreenBufferInfo(state_.user_buffer, &now) && !cells.empty()) {
+      DWORD filled;
+      FillConsoleOutputAttribute(state_.user_buffer, cells.back().attribute & 0x7F,
+                                 static_cast<DWORD>(now.dwSize.X - now.dwCursorPosition.X),
+                                 now.dwCursorPosition, &filled);
+    }
+    SetConsoleTextAttribute(state_.user_buffer, info.wAttributes);
+    write(L"\r\n");
+  }
+}
+
+void ConsoleDisplay::hand_back() {
+  if (!state_.taken) return;
+  if (beeper_ != nullptr) beeper_->stop();
+  if (state_.alone) {
+    refresh();
+    wait_for_a_key();
+  }
+  state_.give_back();
+  write_last_rows();
+}
+
+// While the program waits for a print job, a Ctrl-C typed then is a key
+// in the console's input: it is taken from there and posted as a break,
+// with the keys typed before it, which the break makes moot.
+void take_ctrl_c_from(HANDLE input) {
+  INPUT_RECORD records[64];
+  DWORD count = 0;
+  if (!PeekConsoleInputW(input, records, 64, &count)) return;
+  for (DWORD i = 0; i < count; ++i) {
+    if (records[i].EventType != KEY_EVENT) continue;
+    const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
+    const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
+                         static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+    if (key_for(event) != core::Key::character(core::kBreak)) continue;
+    ReadConsoleInputW(input, records, i + 1, &count);
+    core::post_break();
+    return;
+  }
+}
+
+}  // namespace
+
+struct WindowsConsole::Session {
+  ConsoleState state;
+  ConsoleKeyboard keyboard{state};
+  std::optional<BeepSpeaker> beeper;
+  core::SilentSpeaker silent;
+  std::optional<ConsoleDisplay> display;
+};
+
+std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
+  auto session = std::make_unique<Session>();
+  ConsoleState& state = session->state;
+  state.buffer =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (state.buffer == INVALID_HANDLE_VALUE) return nullptr;
+  state.alone = console_of_our_own();
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(state.user_buffer, &info))
+    state.user_window = {static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                         static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+  const COORD largest = GetLargestConsoleWindowSize(state.buffer);
+  if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
+  os::windows::install_ctrl_handler(false);
+  if (!quiet) session->beeper.emplace();
+  state.take();
+  core::set_break_watch([input = state.input] { take_ctrl_c_from(input); });
+  return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(session)));
+}
+
+WindowsConsole::WindowsConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+
+WindowsConsole::~WindowsConsole() {
+  core::set_break_watch(nullptr);
+  if (session_->beeper) session_->beeper->stop();
+  session_->state.give_back();
+}
+
+core::Keyboard& WindowsConsole::keyboard() {
+  return session_->keyboard;
+}
+
+core::Speaker& WindowsConsole::speaker() {
+  if (session_->beeper) return *session_->beeper;
+  return session_->silent;
+}
+
+int WindowsConsole::screen_width() const {
+  return session_->state.width;
+}
+
+core::Display& WindowsConsole::attach(core::Screen& screen) {
+  session_->display.emplace(session_->state, session_->keyboard,
+                            session_->beeper ? &*session_->beeper : nullptr, screen);
+  session_->display->refresh();
+  return *session_->display;
+}
+
+}  // namespace consoles::windows

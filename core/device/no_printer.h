@@ -1,0 +1,15 @@
+#pragma once
+// The printer of the target "none": there is none, so the first report
+// raises Device Unavailable.
+
+#include "core/device/devices.h"
+
+namespace core {
+
+class NoPrinter : public Printer {
+ public:
+  bool available() const override { return false; }
+  uint8_t send(uint8_t) override { return kPrinterIoError; }
+};
+
+}  // namespace core

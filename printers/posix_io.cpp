@@ -1,0 +1,107 @@
+#include "printers/posix_io.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include "core/device/break_flag.h"
+#include "core/device/devices.h"
+
+namespace printers {
+namespace {
+
+// How often a wait looks again at what it waits for, and at the flags.
+constexpr std::chrono::milliseconds kWaitStep(5);
+
+// A write to a pipe whose reader is gone must come back as EPIPE instead of
+// killing the program: SIGPIPE is blocked around the write, and one that the
+// write raised is taken off the pending set before the mask is restored.
+class SigpipeBlocked {
+ public:
+  SigpipeBlocked() {
+    sigemptyset(&sigpipe_);
+    sigaddset(&sigpipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &sigpipe_, &previous_);
+    was_pending_ = is_pending();
+  }
+  ~SigpipeBlocked() {
+    if (!was_pending_ && is_pending()) {
+      int taken;
+      sigwait(&sigpipe_, &taken);  // returns at once: the signal is pending
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigpipeBlocked(const SigpipeBlocked&) = delete;
+  SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+
+ private:
+  bool is_pending() const {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGPIPE) == 1;
+  }
+
+  sigset_t sigpipe_;
+  sigset_t previous_;
+  bool was_pending_ = false;
+};
+
+}  // namespace
+
+bool printer_wait_cut_short() {
+  core::watch_for_break();
+  return core::break_pending() || core::pending_termination() != 0;
+}
+
+WaitEnd wait_until(const std::function<bool()>& done, PrinterClock::time_point deadline) {
+  for (;;) {
+    if (done()) return WaitEnd::kDone;
+    if (printer_wait_cut_short()) return WaitEnd::kCutShort;
+    if (PrinterClock::now() >= deadline) return WaitEnd::kTimedOut;
+    std::this_thread::sleep_for(kWaitStep);
+  }
+}
+
+WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
+                        const std::function<bool()>& given_up) {
+  for (;;) {
+    ssize_t written;
+    int error;
+    {
+      SigpipeBlocked blocked;
+      written = ::write(fd, &byte, 1);
+      error = errno;
+    }
+    using End = WriteOutcome::End;
+    if (written == 1) return {};
+    if (written == 0) return {End::kFailed, EIO};
+    if (error == EINTR) continue;
+    if (error != EAGAIN && error != EWOULDBLOCK) return {End::kFailed, error};
+    if (given_up && given_up()) return {End::kGivenUp};
+    if (printer_wait_cut_short()) return {End::kCutShort};
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PrinterClock::now());
+    if (left.count() <= 0) return {End::kTimedOut};
+    pollfd target{fd, POLLOUT, 0};
+    const int wait = static_cast<int>(std::min(left, kWaitStep).count());
+    if (poll(&target, 1, wait) < 0 && errno != EINTR) return {End::kFailed, errno};
+  }
+}
+
+uint8_t status_of_write_error(int error) {
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+    return core::kPrinterOutOfPaper | core::kPrinterIoError;
+  }
+  return core::kPrinterIoError;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+}  // namespace printers

@@ -1,0 +1,95 @@
+// What the console's key events mean to the line editor.
+
+#include "consoles/windows/console_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace consoles::windows {
+namespace {
+
+constexpr uint32_t kCtrl = control::kLeftCtrl;
+constexpr uint32_t kAlt = control::kLeftAlt;
+constexpr uint32_t kAltGr = control::kRightAlt | control::kLeftCtrl;
+constexpr uint32_t kShift = control::kShift;
+
+core::Key character(uint8_t code) {
+  return core::Key::character(code);
+}
+core::Key extended(core::ExtendedKey key) {
+  return core::Key::extended_key(key);
+}
+
+struct KeyCase {
+  const char* what;
+  KeyEvent event;
+  std::optional<core::Key> key;
+};
+
+TEST(ConsoleKeys, EachKeyTheEditorTakes) {
+  const KeyCase cases[] = {
+      {"a letter", {true, 'A', u'a', 0}, character('a')},
+      {"a digit on the numeric pad", {true, 0x64, u'4', 0}, character('4')},
+      {"a code page 437 letter", {true, 0xDE, u'\u00E9', 0}, character(0x82)},
+      {"a box glyph is no typed text", {true, 0, u'\u2554', 0}, character(0xC9)},
+      {"AltGr types text", {true, 'Q', u'@', kAltGr}, character('@')},
+      {"Enter", {true, vk::kReturn, u'\r', 0}, character(13)},
+      {"Ctrl-Enter", {true, vk::kReturn, u'\n', kCtrl}, character(13)},
+      {"Alt-Enter", {true, vk::kReturn, u'\r', kAlt}, extended(core::ExtendedKey::kAltEnter)},
+      {"Backspace", {true, vk::kBack, u'\b', 0}, character(8)},
+      {"Ctrl-Backspace", {true, vk::kBack, u'\x7F', kCtrl}, character(8)},
+      {"Tab", {true, vk::kTab, u'\t', 0}, character(9)},
+      {"Esc", {true, vk::kEscape, u'\x1B', 0}, character(27)},
+      {"Ctrl-C", {true, 'C', u'\x03', kCtrl}, character(3)},
+      {"Ctrl-Z", {true, 'Z', u'\x1A', control::kRightCtrl}, character(26)},
+      {"Left", {true, vk::kLeft, 0, 0}, extended(core::ExtendedKey::kLeft)},
+      {"Right on the numeric pad",
+       {true, vk::kRight, 0, 0x20},
+       extended(core::ExtendedKey::kRight)},
+      {"Shift-Up", {true, vk::kUp, 0, kShift}, extended(core::ExtendedKey::kUp)},
+      {"Down", {true, vk::kDown, 0, 0x100}, extended(core::ExtendedKey::kDown)},
+      {"Home", {true, vk::kHome, 0, 0}, extended(core::ExtendedKey::kHome)},
+      {"End", {true, vk::kEnd, 0, 0}, extended(core::ExtendedKey::kEnd)},
+      {"Ins", {true, vk::kInsert, 0, 0}, extended(core::ExtendedKey::kIns)},
+      {"Del", {true, vk::kDelete, 0, 0}, extended(core::ExtendedKey::kDel)},
+      {"Ctrl-Left", {true, vk::kLeft, 0, kCtrl}, extended(core::ExtendedKey::kCtrlLeft)},
+      {"Ctrl-Right",
+       {true, vk::kRight, 0, control::kRightCtrl},
+       extended(core::ExtendedKey::kCtrlRight)},
+      {"Ctrl-Home", {true, vk::kHome, 0, kCtrl}, extended(core::ExtendedKey::kCtrlHome)},
+      {"Ctrl-End", {true, vk::kEnd, 0, kCtrl}, extended(core::ExtendedKey::kCtrlEnd)},
+      {"Ctrl-PgDn", {true, vk::kNext, 0, kCtrl}, extended(core::ExtendedKey::kCtrlPgDn)},
+      {"Alt typed on the numeric pad", {false, vk::kMenu, u'\u00E9', 0}, character(0x82)},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(key_for(c.event), c.key) << c.what;
+}
+
+TEST(ConsoleKeys, KeysTheEditorHasNoUseForAreRefused) {
+  const core::Key refused = extended(core::ExtendedKey::kOther);
+  const KeyCase cases[] = {
+      {"F1", {true, 0x70, 0, 0}, refused},
+      {"PgUp", {true, vk::kPrior, 0, 0}, refused},
+      {"PgDn", {true, vk::kNext, 0, 0}, refused},
+      {"Alt-letter", {true, 'X', u'x', kAlt}, refused},
+      {"Alt-Backspace", {true, vk::kBack, u'\b', kAlt}, refused},
+      {"Alt-Left", {true, vk::kLeft, 0, kAlt}, refused},
+      {"Shift-Tab", {true, vk::kTab, u'\t', kShift}, refused},
+      {"Ctrl-2", {true, '2', 0, kCtrl}, refused},
+      {"text outside code page 437", {true, 0, u'\u20AC', 0}, refused},
+      {"the first half of a surrogate pair", {true, 0, u'\xD83D', 0}, refused},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(key_for(c.event), c.key) << c.what;
+}
+
+TEST(ConsoleKeys, EventsThatAreNoKeyOfTheirOwn) {
+  const KeyEvent events[] = {
+      {false, 'A', u'a', 0},          {true, vk::kShift, 0, kShift},
+      {true, vk::kControl, 0, kCtrl}, {true, vk::kMenu, 0, kAlt},
+      {true, vk::kCapital, 0, 0x80},  {true, vk::kCancel, u'\x03', kCtrl},
+      {true, 0, u'\xDE00', 0},        {true, vk::kLeftWindows, 0, 0},
+  };
+  for (const KeyEvent& event : events)
+    EXPECT_EQ(key_for(event), std::nullopt) << event.virtual_key << " " << int(event.character);
+}
+
+}  // namespace
+}  // namespace consoles::windows

@@ -1,0 +1,97 @@
+// The screen model as console cells, and as virtual-terminal text.
+
+#include "consoles/windows/frame.h"
+
+#include <gtest/gtest.h>
+
+#include "core/device/silent_speaker.h"
+
+namespace consoles::windows {
+namespace {
+
+class FrameTest : public testing::Test {
+ protected:
+  FrameTest() {
+    screen.set_colours(15, 1, 4);
+    screen.clear();
+    screen.move_cursor({25 - 1, 1});
+    for (char c : std::string("AB")) screen.put_char(static_cast<uint8_t>(c));
+    screen.set_cursor_shape(core::CursorShape::kUnderline);
+  }
+  core::SilentSpeaker speaker;
+  core::Screen screen{80, speaker};
+};
+
+TEST_F(FrameTest, AWindowOfTheScreensSizeHoldsItCellForCell) {
+  const Frame frame = frame_of(screen, 80, 25);
+  EXPECT_EQ(frame.at(0, 23), (ConsoleCell{u'A', 15, 1, false}));
+  EXPECT_EQ(frame.at(1, 23).attribute(), 0x1F);
+  EXPECT_EQ(frame.at(79, 0), (ConsoleCell{u' ', 15, 1, false}));
+  EXPECT_EQ(frame.cursor, (std::pair{2, 23}));
+}
+
+TEST_F(FrameTest, ALargerWindowCentresTheScreenInTheBorderColour) {
+  const Frame frame = frame_of(screen, 100, 31);
+  EXPECT_EQ(frame.at(0, 0), (ConsoleCell{u' ', 4, 4, false}));
+  EXPECT_EQ(frame.at(9, 3).attribute(), 0x44);
+  EXPECT_EQ(frame.at(10, 3 + 23).glyph, u'A');
+  EXPECT_EQ(frame.cursor, (std::pair{12, 26}));
+}
+
+TEST_F(FrameTest, ASmallerWindowShowsThePartAroundTheCursor) {
+  screen.move_cursor({24, 70});
+  const Frame frame = frame_of(screen, 40, 10);
+  // Rows 15 to 24 and columns 31 to 70 show; the cursor is in the last cell.
+  EXPECT_EQ(frame.cursor, (std::pair{39, 9}));
+  screen.move_cursor({24, 1});
+  const Frame left = frame_of(screen, 40, 10);
+  EXPECT_EQ(left.at(0, 9).glyph, u'A');
+  EXPECT_EQ(left.cursor, (std::pair{0, 9}));
+}
+
+TEST_F(FrameTest, GlyphsAreCodePage437AndBlinkIsKept) {
+  screen.move_cursor({1, 1});
+  screen.set_colours(16 + 14, 2, 0);
+  screen.put_char(0xC9);
+  const Frame frame = frame_of(screen, 80, 25);
+  EXPECT_EQ(frame.at(0, 0), (ConsoleCell{u'\u2554', 14, 2, true}));
+  EXPECT_EQ(frame.at(0, 0).attribute(), 0x2E);
+}
+
+TEST_F(FrameTest, AHiddenCursorHasNoPlace) {
+  screen.set_cursor_shape(core::CursorShape::kHidden);
+  EXPECT_EQ(frame_of(screen, 80, 25).cursor, std::nullopt);
+}
+
+TEST(ColourTable, IsTheCgaColoursAsColorrefs) {
+  const std::array<uint32_t, 16> table = cga_colour_table();
+  EXPECT_EQ(table[1], 0xAA0000u);   // blue
+  EXPECT_EQ(table[6], 0x0055AAu);   // brown
+  EXPECT_EQ(table[15], 0xFFFFFFu);  // white
+}
+
+std::string ascii(const std::u16string& text) {
+  return std::string(text.begin(), text.end());
+}
+
+TEST_F(FrameTest, TerminalTextSendsOnlyChangedRowsInTwentyFourBitColours) {
+  const Frame before = frame_of(screen, 80, 25);
+  const std::string all = ascii(terminal_text(before, nullptr));
+  EXPECT_EQ(all.rfind("\033[1;1H\033[0;38;2;255;255;255;48;2;0;0;170m ", 0), 0u);
+  EXPECT_NE(all.find("\033[24;1H\033[0;38;2;255;255;255;48;2;0;0;170mAB  "), std::string::npos);
+  EXPECT_TRUE(all.ends_with("\033[24;3H\033[4 q\033[?25h"));
+
+  screen.put_char('C');
+  screen.set_cursor_shape(core::CursorShape::kBlock);
+  const std::string change = ascii(terminal_text(frame_of(screen, 80, 25), &before));
+  EXPECT_EQ(change.rfind("\033[24;1H", 0), 0u);
+  EXPECT_EQ(change.find("\033[1;1H"), std::string::npos);
+  EXPECT_TRUE(change.ends_with("\033[24;4H\033[2 q\033[?25h"));
+
+  screen.set_cursor_shape(core::CursorShape::kHidden);
+  const Frame hidden = frame_of(screen, 80, 25);
+  EXPECT_EQ(ascii(terminal_text(hidden, &hidden)), "\033[?25l");
+}
+
+}  // namespace
+}  // namespace consoles::windows

@@ -1,0 +1,558 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "arith/run_error.h"
+#include "consoles/memory/memory_devices.h"
+#include "core/output/output.h"
+#include "printers/command_printer.h"
+#include "printers/file_printer.h"
+#include "printers/printers.h"
+#include "support/console_support.h"
+
+namespace printers {
+namespace {
+
+using arith::Single;
+using namespace std::chrono_literals;
+
+class PrinterChannelTest : public ::testing::Test {
+ protected:
+  PrinterChannelTest() { out_.select_printer(); }
+
+  core::SilentSpeaker speaker_;
+  core::Screen screen_{80, speaker_};
+  consoles::MemoryPrinter printer_;
+  core::Output out_{screen_, printer_};
+};
+
+TEST_F(PrinterChannelTest, LinesEndInCarriageReturnAndLineFeed) {
+  out_.tab(core::num(18));
+  out_.print("RL", core::AfterPrint::kLineEnd);
+  out_.print("X ");
+  out_.print(core::num(9.6f), core::AfterPrint::kLineEnd);
+  EXPECT_EQ(printer_.bytes(), std::string(17, ' ') + "RL\r\nX  9.6 \r\n");
+  EXPECT_EQ(out_.printer_column(), 0);
+}
+
+TEST_F(PrinterChannelTest, EndsALineByItselfAtColumnEighty) {
+  out_.print(std::string(80, 'P'), core::AfterPrint::kLineEnd);
+  out_.print(std::string(100, 'Q'));
+  EXPECT_EQ(printer_.bytes(), std::string(80, 'P') + "\r\n\r\n" + std::string(80, 'Q') + "\r\n" +
+                                  std::string(20, 'Q'));
+  EXPECT_EQ(out_.printer_column(), 20);
+}
+
+TEST_F(PrinterChannelTest, ColumnCountsOnlyPrintableCodes) {
+  out_.print(
+      "AB\x1b\x07"
+      "C");
+  EXPECT_EQ(out_.printer_column(), 3);
+  out_.print("\rDE");
+  EXPECT_EQ(printer_.bytes(),
+            "AB\x1b\x07"
+            "C\r\nDE");
+  EXPECT_EQ(out_.printer_column(), 2);
+}
+
+TEST_F(PrinterChannelTest, FitRuleAndTabUseItsOwnColumn) {
+  out_.select_screen();
+  out_.print(std::string(70, 's'));
+  out_.select_printer();
+  out_.print(std::string(74, 'p'));
+  out_.print(core::num(12.34f));
+  EXPECT_EQ(printer_.bytes(), std::string(74, 'p') + "\r\n 12.34 ");
+  out_.tab(core::num(3));
+  EXPECT_EQ(printer_.bytes(), std::string(74, 'p') + "\r\n 12.34 \r\n  ");
+  EXPECT_EQ(screen_.cursor(), (core::Position{1, 71}));
+}
+
+TEST_F(PrinterChannelTest, StatusAfterEachByte) {
+  struct Case {
+    uint8_t status;
+    int error;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {core::kPrinterOutOfPaper | core::kPrinterIoError, arith::kOutOfPaper},
+      {core::kPrinterOutOfPaper | core::kPrinterIoError | core::kPrinterTimeout,
+       arith::kOutOfPaper},
+      {core::kPrinterIoError, arith::kDeviceFault},
+      {core::kPrinterIoError | core::kPrinterTimeout, arith::kDeviceFault},
+      {core::kPrinterTimeout, arith::kDeviceTimeout},
+      {core::kPrinterTimeout | core::kPrinterOutOfPaper, arith::kDeviceTimeout},
+      {core::kPrinterOutOfPaper, 0},
+      {0x10 | 0x40 | 0x80 | 0x02 | 0x04, 0},
+  };
+  for (const Case& c : cases) {
+    consoles::MemoryPrinter printer;
+    printer.set_status_at(2, c.status);
+    core::Output out(screen_, printer);
+    out.select_printer();
+    const int error = core::error_of([&] { out.print("ABCDE", core::AfterPrint::kLineEnd); });
+    EXPECT_EQ(error, c.error) << "status " << int{c.status};
+    // The failing byte was handed over; the bytes before it stay sent.
+    EXPECT_EQ(printer.bytes(), c.error ? "ABC" : "ABCDE\r\n") << "status " << int{c.status};
+  }
+}
+
+TEST_F(PrinterChannelTest, TheLineFeedAfterACarriageReturnIsCheckedToo) {
+  printer_.set_status_at(3, core::kPrinterTimeout);
+  EXPECT_EQ(core::error_of([&] { out_.print("AB", core::AfterPrint::kLineEnd); }),
+            arith::kDeviceTimeout);
+  EXPECT_EQ(printer_.bytes(), "AB\r\n");
+}
+
+TEST_F(PrinterChannelTest, AFailureInTheAutomaticLineEndStopsThePrint) {
+  printer_.set_status_at(80, core::kPrinterIoError);
+  EXPECT_EQ(core::error_of([&] { out_.print(std::string(90, 'A')); }), arith::kDeviceFault);
+  EXPECT_EQ(printer_.bytes(), std::string(80, 'A') + "\r");
+}
+
+TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending) {
+  core::SilentSpeaker speaker;
+  core::Screen screen(80, speaker);
+  consoles::MemoryPrinter printer(false);
+  core::Output out(screen, printer);
+  out.select_printer();
+  EXPECT_EQ(core::error_of([&] { out.tab(core::num(18)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(core::error_of([&] { out.print(""); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(core::error_of([&] { out.print("X", core::AfterPrint::kLineEnd); }),
+            arith::kDeviceUnavailable);
+  EXPECT_EQ(core::error_of([&] { out.print(core::num(1)); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(core::error_of([&] { out.line_end(); }), arith::kDeviceUnavailable);
+  EXPECT_EQ(printer.bytes(), "");
+
+  out.select_screen();
+  out.print("OK", core::AfterPrint::kLineEnd);
+  EXPECT_EQ(core::row_text(screen, 1), "OK");
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<core::Printer> printer_for(std::string_view target) {
+  return make_printer(parse_printer_target(target).value());
+}
+
+class RealPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "rlcalc-printer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+
+  // One report line on the printer channel: the error it raised, or 0.
+  int print_line(core::Printer& printer, std::string_view text) {
+    core::Output out(screen_, printer);
+    out.select_printer();
+    return core::error_of([&] { out.print(text, core::AfterPrint::kLineEnd); });
+  }
+
+  core::SilentSpeaker speaker_;
+  core::Screen screen_{80, speaker_};
+  std::filesystem::path dir_;
+};
+
+TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
+  std::ofstream(path("lpt1")) << "OLD\n";
+  const auto printer = printer_for(path("lpt1"));
+  ASSERT_TRUE(printer->available());
+  EXPECT_EQ(print_line(*printer, "REPORT"), 0);
+  EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
+  EXPECT_EQ(print_line(*printer, "END"), 0);
+  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
+
+  const auto fresh = printer_for(path("new"));
+  EXPECT_EQ(print_line(*fresh, "X"), 0);
+  EXPECT_EQ(read_file(path("new")), "X\r\n");
+}
+
+TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
+  for (const std::string& target : {path("missing/lpt1"), std::string("none")}) {
+    const auto printer = printer_for(target);
+    EXPECT_FALSE(printer->available()) << target;
+    core::Output out(screen_, *printer);
+    out.select_printer();
+    EXPECT_EQ(core::error_of([&] { out.tab(core::num(18)); }), arith::kDeviceUnavailable) << target;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("missing")));
+}
+
+// The descriptors a process has open, this count's own included.
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/dev/fd")) ++count;
+  return count;
+}
+
+// Each report's file is closed at its end, and closed once: a second close
+// of a descriptor that another file has taken since, standard input among
+// them, would close that one. A job whose command cannot start keeps nothing
+// open either.
+TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
+  if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+    ASSERT_EQ(open("/dev/null", O_RDONLY), STDIN_FILENO);
+  }
+  const int before = open_descriptors();
+  {
+    FilePrinter file(path("r.txt"));
+    EXPECT_EQ(print_line(file, "ONE"), 0);
+    EXPECT_EQ(file.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(print_line(file, "TWO"), 0);
+    EXPECT_EQ(file.close(), "");
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter command("cat >/dev/null");
+    EXPECT_EQ(print_line(command, "ONE"), 0);
+    EXPECT_EQ(command.end_job(), 0);
+    EXPECT_EQ(open_descriptors(), before);
+
+    CommandPrinter unstartable("cat", 1s, path("no-shell"));
+    EXPECT_EQ(print_line(unstartable, "ONE"), arith::kDeviceFault);
+    EXPECT_EQ(open_descriptors(), before);
+  }
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_GE(fcntl(STDIN_FILENO, F_GETFD), 0);
+}
+
+// A report holds its file's lock from its first byte to its end: one that
+// another program, or another printer, is writing is waited for, at most the
+// time limit.
+TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
+  FilePrinter first(path("shared.txt"));
+  FilePrinter second(path("shared.txt"), 100ms);
+  EXPECT_EQ(print_line(first, "FIRST"), 0);
+  EXPECT_EQ(print_line(second, "SECOND"), arith::kDeviceTimeout);
+  EXPECT_EQ(second.close(), "rlcalc: " + path("shared.txt") + " stayed locked by another program");
+
+  FilePrinter third(path("shared.txt"), 5s);
+  std::thread later([&] {
+    std::this_thread::sleep_for(50ms);
+    for (const char byte : std::string_view("FIRST GOES ON\r\n")) {
+      EXPECT_EQ(first.send(static_cast<uint8_t>(byte)), 0);
+    }
+    EXPECT_EQ(first.end_job(), 0);
+  });
+  EXPECT_EQ(print_line(third, "THIRD"), 0);
+  later.join();
+  EXPECT_EQ(third.close(), "");
+  EXPECT_EQ(read_file(path("shared.txt")), "FIRST\r\nFIRST GOES ON\r\nTHIRD\r\n");
+}
+
+// Each report goes to the file that has the name when it is printed; when
+// there can be none, the report's first byte fails and says why.
+TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
+  std::filesystem::create_directory(path("logs"));
+  const std::string log = path("logs/r.txt");
+  FilePrinter printer(log);
+  EXPECT_TRUE(printer.available());  // opens the file for the first report
+  std::filesystem::rename(log, log + ".0");
+  EXPECT_EQ(print_line(printer, "ONE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "ONE\r\n");
+  EXPECT_EQ(read_file(log + ".0"), "");
+  std::filesystem::remove(log);
+  EXPECT_EQ(print_line(printer, "TWO"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "TWO\r\n");
+  std::filesystem::rename(log, log + ".1");
+  EXPECT_EQ(print_line(printer, "THREE"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_EQ(read_file(log), "THREE\r\n");
+  EXPECT_EQ(read_file(log + ".1"), "TWO\r\n");
+
+  std::filesystem::remove_all(path("logs"));
+  EXPECT_EQ(print_line(printer, "FOUR"), arith::kDeviceFault);
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + log + ": No such file or directory");
+}
+
+// Only a FIFO is waited for: a path that opens as nothing (a socket, a
+// device whose port is absent) has no printer behind it, and says why.
+TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = path("socket");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  FilePrinter printer(socket_path, 10s);
+  EXPECT_FALSE(printer.available());
+  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + socket_path + ": No such device or address");
+  close(server);
+}
+
+TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const auto printer = printer_for("/dev/full");
+  EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
+}
+
+TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter printer(path("fifo"), 100ms);
+  EXPECT_TRUE(printer.available());
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
+}
+
+TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter printer(path("fifo"), 1s);
+  const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(print_line(printer, "HI"), 0);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got, 4), "HI\r\n");
+  close(reader);
+  EXPECT_EQ(printer.send('X'), core::kPrinterIoError);
+}
+
+TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter printer(path("fifo"), 50ms);
+  const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  uint8_t status = 0;
+  for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
+  EXPECT_EQ(status, core::kPrinterTimeout);
+  close(reader);
+}
+
+// Whether the command is gone before the first byte or only after the last,
+// the report waits in the pipe, and the job's end finds it unread.
+TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTheEnd) {
+  for (const char* command : {"true", ":", "exit 0", "read line"}) {
+    CommandPrinter printer(command);
+    for (int line = 0; line < 40; ++line) {
+      EXPECT_EQ(print_line(printer, "A LINE OF THE REPORT"), 0) << command;
+    }
+    EXPECT_EQ(printer.end_job(), core::kPrinterIoError) << command;
+    EXPECT_EQ(printer.close(), std::string("rlcalc: printer command '") + command +
+                                   "' ended before it read the report");
+  }
+}
+
+// A report that does not fit in the pipe meets the command's end at the byte
+// that finds the pipe full.
+TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
+  CommandPrinter printer("true");
+  uint8_t status = 0;
+  for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
+  EXPECT_EQ(status, core::kPrinterIoError);
+  EXPECT_EQ(printer.close(), "rlcalc: printer command 'true' ended before it read the report");
+}
+
+TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
+  CommandPrinter printer("cat", 1s, path("no-shell"));
+  EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
+  EXPECT_EQ(printer.close(),
+            "rlcalc: printer command 'cat' could not be started: No such file or directory");
+}
+
+TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
+  const auto unused = printer_for("|touch " + path("started"));
+  EXPECT_EQ(unused->close(), "");
+  EXPECT_FALSE(std::filesystem::exists(path("started")));
+
+  const auto printer = printer_for("|cat > " + path("out"));
+  EXPECT_EQ(print_line(*printer, "LINE 1"), 0);
+  EXPECT_EQ(print_line(*printer, "LINE 2"), 0);
+  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(read_file(path("out")), "LINE 1\r\nLINE 2\r\n");
+}
+
+TEST_F(RealPrinterTest, EachReportIsAJobOfItsOwn) {
+  // The job's input is closed when it ends: cat finishes and the shell goes on.
+  const auto printer = printer_for("|cat >>" + path("out") + "; echo END >>" + path("out"));
+  EXPECT_EQ(print_line(*printer, "ONE"), 0);
+  EXPECT_EQ(printer->end_job(), 0);
+  EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\n");
+  EXPECT_EQ(printer->end_job(), 0);  // no report since: no job
+  EXPECT_EQ(print_line(*printer, "TWO"), 0);
+  EXPECT_EQ(printer->close(), "");  // the end of the program ends the job under way
+  EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\nTWO\r\nEND\n");
+}
+
+TEST_F(RealPrinterTest, AJobThatFailsIsADeviceFaultAndSaysHow) {
+  struct Case {
+    const char* command;
+    uint8_t status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cat >/dev/null; echo no paper >&2; exit 3", core::kPrinterIoError,
+       "rlcalc: printer command 'cat >/dev/null; echo no paper >&2; exit 3' exited with status "
+       "3\nno paper"},
+      {"cat >/dev/null; kill -9 $$", core::kPrinterIoError,
+       "rlcalc: printer command 'cat >/dev/null; kill -9 $$' was killed by signal 9"},
+      {"cat; echo request id is 7; echo all well >&2", 0, ""},
+  };
+  for (const Case& c : cases) {
+    CommandPrinter printer(c.command);
+    EXPECT_EQ(printer.send('x'), 0);
+    EXPECT_EQ(printer.end_job(), c.status) << c.command;
+    EXPECT_EQ(printer.close(), c.message);
+  }
+}
+
+bool process_gone(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields)) return true;
+    if (fields.find(") Z ") != std::string::npos) return true;  // ended, not yet reaped
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+pid_t pid_in(const std::string& file) {
+  pid_t pid = 0;
+  std::ifstream(file) >> pid;
+  return pid;
+}
+
+TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
+  CommandPrinter printer("sleep 30 & echo $! >" + path("pid") + "; wait", 200ms);
+  EXPECT_EQ(printer.send('x'), 0);
+  EXPECT_EQ(printer.end_job(), core::kPrinterTimeout);
+  const std::string who = "rlcalc: printer command 'sleep 30 & echo $! >" + path("pid") + "; wait'";
+  EXPECT_EQ(printer.close(), who + " did not finish in time and was ended");
+  EXPECT_TRUE(process_gone(pid_in(path("pid"))));
+}
+
+TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
+  CommandPrinter printer("sleep 30 & echo $! >" + path("pid") + "; cat >/dev/null", 5s);
+  EXPECT_EQ(printer.send('x'), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_TRUE(process_gone(pid_in(path("pid"))));
+}
+
+TEST_F(RealPrinterTest, FileFailuresSayWhy) {
+  const auto missing = printer_for(path("no/such/dir/r.txt"));
+  EXPECT_FALSE(missing->available());
+  EXPECT_EQ(missing->close(),
+            "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
+  EXPECT_EQ(printer_for(path("never-used"))->close(), "");
+
+  if (std::filesystem::exists("/dev/full")) {
+    const auto full = printer_for("/dev/full");
+    EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
+    EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
+  }
+}
+
+TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const auto printer = printer_for(path("limited"));
+  const int error = print_line(*printer, std::string(200, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_EQ(error, arith::kOutOfPaper);
+  EXPECT_EQ(read_file(path("limited")).size(), 100u);
+  EXPECT_EQ(printer->close(), "rlcalc: cannot write to " + path("limited") + ": File too large");
+}
+
+class DefaultPrinterTest : public RealPrinterTest {
+ protected:
+  void SetUp() override {
+    RealPrinterTest::SetUp();
+    saved_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    const char* path = std::getenv("PATH");
+    saved_path_ = path ? path : "";
+    setenv("PATH", (dir_.string() + ":/nonexistent").c_str(), 1);
+    unsetenv("RLCALC_PRINTER");
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    unsetenv("RLCALC_PRINTER");
+    std::filesystem::current_path(saved_dir_);
+    RealPrinterTest::TearDown();
+  }
+  std::filesystem::path saved_dir_;
+  std::string saved_path_;
+};
+
+TEST_F(DefaultPrinterTest, LpIsFoundOnlyAsAnExecutableFileOnThePath) {
+  const std::string lp = path("lp");
+  EXPECT_FALSE(lp_on_path());
+  std::ofstream(lp) << "#!/bin/sh\n";
+  EXPECT_FALSE(lp_on_path());  // not executable
+  chmod(lp.c_str(), 0755);
+  EXPECT_TRUE(lp_on_path());
+  setenv("PATH", ("/nonexistent:" + dir_.string()).c_str(), 1);
+  EXPECT_TRUE(lp_on_path());
+}
+
+TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
+  std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
+  chmod(path("lp").c_str(), 0755);
+  const auto printer = open_printer(std::nullopt);
+  EXPECT_EQ(print_line(*printer, "R"), 0);
+  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(read_file(path("spooled")), "R\r\n");
+}
+
+TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
+  const auto unused = open_printer(std::nullopt);
+  EXPECT_EQ(unused->close(), "");
+  EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
+
+  std::ofstream(path(kDefaultReportFile)) << "OLD\n";
+  const auto printer = open_printer(std::nullopt);
+  EXPECT_EQ(print_line(*printer, "R"), 0);
+  EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
+  EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
+}
+
+TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
+  std::ofstream(path("lp")) << "#!/bin/sh\nexit 1\n";
+  chmod(path("lp").c_str(), 0755);
+  setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
+  const auto file = open_printer(std::nullopt);
+  EXPECT_EQ(print_line(*file, "E"), 0);
+  EXPECT_EQ(file->close(), "");
+  EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
+
+  setenv("RLCALC_PRINTER", "none", 1);
+  EXPECT_FALSE(open_printer(std::nullopt)->available());
+  setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
+  const auto command = open_printer(std::nullopt);
+  EXPECT_EQ(print_line(*command, "C"), 0);
+  EXPECT_EQ(command->close(), "");
+  EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");
+}
+
+}  // namespace
+}  // namespace printers
