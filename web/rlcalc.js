@@ -124,6 +124,17 @@ const rlcalcPage = (() => {
     }
   }
 
+  // Rows of a fractional number of device pixels leave seams between them,
+  // which show the frame's own colour: the screen's usual background. It
+  // reaches a pixel past the frame, whose edges need not fall on device
+  // pixels either.
+  const backgroundCounts = new Uint16Array(8);
+  function mostUsedBackground(cells) {
+    backgroundCounts.fill(0);
+    for (const cell of cells) ++backgroundCounts[(cell >> 4) & 7];
+    return backgroundCounts.indexOf(Math.max(...backgroundCounts));
+  }
+
   // cells: per cell the glyph's code point << 8 | the attribute byte;
   // cursorShape: "hidden", "underline" or "block".
   function show(cells, newWidth, row, column, cursorShape, border) {
@@ -138,6 +149,7 @@ const rlcalcPage = (() => {
       drawRow(r, line);
     }
     display.style.background = colours[border];
+    frame.style.setProperty('--field', colours[mostUsedBackground(cells)]);
     at = { row, column };
     cursor.className = cursorShape;
     cursor.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
@@ -588,6 +600,14 @@ const rlcalcPage = (() => {
     manifest.href = 'rlcalc.webmanifest';
     document.head.appendChild(manifest);
     navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
+    // A new build's worker takes over the page at once, but the page shown
+    // is the build before: say so, and reload only when the user asks, which
+    // may be in the middle of a run.
+    const updating = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (updating) $('update').firstElementChild.hidden = false;
+    });
+    $('update-reload').addEventListener('click', () => location.reload());
   }
 
   // The screen has the keys from its first frame on (the focus waits for the

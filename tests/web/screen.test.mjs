@@ -132,3 +132,37 @@ test('the mute switch is remembered between visits', async () => {
   await page.click('#mute');
   await page.close();
 });
+
+// Device pixels of a screen column that show the border's red, whole or
+// blended into the blue between two rows.
+async function redInColumn(page, column) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data, column) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const scale = image.width / innerWidth;
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const cell = document.querySelector('#screen > .row').getBoundingClientRect().height / 2;
+    const x = Math.round((frame.left + (column - 0.5) * cell) * scale);
+    const top = Math.ceil(frame.top * scale), bottom = Math.floor(frame.bottom * scale);
+    const rgba = context.getImageData(x, top, 1, bottom - top).data;
+    let red = 0;
+    for (let i = 0; i < rgba.length; i += 4) if (rgba[i] > 16 && rgba[i + 1] < 16) ++red;
+    return red;
+  }, png, column);
+}
+
+test('the screen is one field at fractional device scales, before and after a report', async () => {
+  const phone = { isMobile: true, hasTouch: true };
+  for (const viewport of [{ width: 412, height: 915, deviceScaleFactor: 2.625, ...phone },
+    { width: 1024, height: 576, deviceScaleFactor: 1.25 }, { width: 360, height: 640, deviceScaleFactor: 3, ...phone }]) {
+    const name = `${viewport.width}x${viewport.height}@${viewport.deviceScaleFactor}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    assert.equal(await redInColumn(page, 2), 0, `${name}: the first screen`);
+    await typeLines(page, ['', '120', '10', '60', '.8', 'Y']);
+    assert.equal(await redInColumn(page, 2), 0, `${name}: with a report`);
+    await page.close();
+  }
+});
