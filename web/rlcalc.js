@@ -85,21 +85,30 @@ const rlcalcPage = (() => {
     frame.style.height = `${visibleRows * 2 * cell}px`;
     frame.style.left = `${onPixels((display.clientWidth - visibleColumns * cell) / 2)}px`;
     frame.style.top = `${onPixels((display.clientHeight - visibleRows * 2 * cell) / 2)}px`;
-    follow();
+    // A screen in part can be scrolled from the keyboard once focused.
+    frame.tabIndex = visibleRows < kRows || visibleColumns < width ? 0 : -1;
+    follow(true);
   }
   new ResizeObserver(fit).observe(display);
 
-  // As few rows and columns hidden before the visible part as keep the
-  // cursor in view, as the terminal edition does in a small terminal.
-  function follow() {
+  // The part of the screen in view, as the rows and columns before it. The
+  // user may scroll it anywhere (wheel, touch, keys on the focused frame);
+  // when the cursor leaves it, it moves by as few rows and columns as bring
+  // the cursor back, as the terminal edition does in a small terminal.
+  let view = { row: 0, column: 0 };
+  frame.addEventListener('scroll', () => {
+    if (layout) view = { row: Math.round(frame.scrollTop / (2 * layout.cell)), column: Math.round(frame.scrollLeft / layout.cell) };
+  }, { passive: true });
+
+  function follow(moved = false) {
     if (!layout) return;
-    const top = Math.max(0, at.row - layout.visibleRows);
-    const left = Math.max(0, at.column - layout.visibleColumns);
-    screen.style.top = `${-top}em`;
-    screen.style.left = `${-left / 2}em`;
-    cursor.style.left = `${(at.column - 1 - left) / 2}em`;
-    cursor.style.top = `${at.row - 1 - top}em`;
-    screen.dataset.firstRow = top + 1;
+    const row = Math.min(Math.max(view.row, at.row - layout.visibleRows), at.row - 1);
+    const column = Math.min(Math.max(view.column, at.column - layout.visibleColumns), at.column - 1);
+    cursor.style.left = `${(at.column - 1) / 2}em`;
+    cursor.style.top = `${at.row - 1}em`;
+    if (!moved && row === view.row && column === view.column) return;
+    view = { row, column };
+    frame.scrollTo(column * layout.cell, row * 2 * layout.cell);
   }
 
   function classOf(attribute) {
@@ -283,9 +292,10 @@ const rlcalcPage = (() => {
     return selection && !selection.isCollapsed && screen.contains(selection.anchorNode);
   }
 
-  // The page's own controls take the keys while one has the focus.
+  // The page's own controls take the keys while one has the focus, and so
+  // does the screen's frame, whose keys scroll it.
   const onControl = (target) => target instanceof Element && target !== typing &&
-    target.closest('button, a, input, dialog');
+    target.closest('button, a, input, dialog, #frame');
 
   // The controls that Shift-Tab reaches from the screen, in order.
   const controls = () => [...document.querySelectorAll('#panel button, #panel a, #panel input')]
