@@ -316,8 +316,18 @@ const rlcalcPage = (() => {
   }
 
   document.addEventListener('keydown', (e) => {
+    // While a dialog is open, wherever the focus is, no key reaches the
+    // program, and Esc closes the dialog.
+    const dialog = document.querySelector('dialog[open]');
+    if (dialog) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        dialog.close();
+      }
+      return;
+    }
     if (onControl(e.target)) {
-      if (e.key === 'Escape' && !$('about').open) {
+      if (e.key === 'Escape') {
         e.preventDefault();
         toScreen();
       }
@@ -379,7 +389,7 @@ const rlcalcPage = (() => {
 
   // The page's paste: Shift-Insert or the context menu's Paste on the screen.
   document.addEventListener('paste', (e) => {
-    if (onControl(e.target)) return;
+    if (onControl(e.target) || document.querySelector('dialog[open]')) return;
     e.preventDefault();
     pushText(e.clipboardData?.getData('text/plain') ?? '');
   });

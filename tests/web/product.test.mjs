@@ -362,3 +362,21 @@ test('a desktop window gets the largest cells of whole pixels when no multiple o
     await page.close();
   }
 });
+
+// In a window without the browser's controls, Tab past Close puts the focus
+// on the page itself.
+test('while About is open no key reaches the program, and Esc closes it wherever the focus is', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, ['']);
+  await page.click('#about-open');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.type('42');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#about', (d) => d.open), true);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#about', (d) => d.open), false);
+  await backOnScreen(page);
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
+  await page.close();
+});
