@@ -197,22 +197,40 @@ const rlcalcPage = (() => {
   });
 
   // --- Screen reader --------------------------------------------------------
-  // The log receives each row as it is completed and each question as it is
-  // asked; the typing area holds the row being typed, so that the answer can
-  // be read. Between two waits the screen may have scrolled: the rows said
-  // before are found again by the shift that keeps them in place.
+  // The log receives each line as it is completed, each question as it is
+  // asked and each answer once it is entered; the typing area holds the row
+  // being typed, so that the answer can be read. A line is a row, or rows
+  // that fill the width and go on in the next: one that wrapped. Lines of a
+  // box are said without the box, and only when they hold words. Between two
+  // waits the screen may have scrolled: the rows said before are found again
+  // by the shift that keeps them in place. The log keeps its latest entries.
   const log = $('log');
-  let said = null;  // { rows, row (0-based), question } at the last wait
+  const kLogEntries = 100;
+  // At the last wait: the rows, where the question started (0-based) and
+  // what of it stood in that row, and the question.
+  let said = null;  // { rows, row, head, question }
 
   function say(text) {
     const line = document.createElement('p');
     line.textContent = text;
     log.appendChild(line);
+    if (log.childElementCount > kLogEntries) log.firstElementChild.remove();
+  }
+
+  const kBoxEdges = /^[\s|+=\u2500-\u259f]+|[\s|+=\u2500-\u259f]+$/g;
+  const words = (text) => (/[\p{L}\p{N}]/u.test(text) ? text.replace(kBoxEdges, '') : '');
+
+  // The line that starts in row r, and the row it ends in.
+  function lineFrom(now, r, last = kRows - 1) {
+    let text = now[r];
+    let end = r;
+    while (now[end].length === width && end < last) text += now[++end];
+    return { text, end };
   }
 
   function shiftSince(now) {
     for (let k = 0; k <= said.row; ++k) {
-      let kept = now[said.row - k].startsWith(said.question);
+      let kept = now[said.row - k].startsWith(said.head);
       for (let r = k; r < said.row && kept; ++r) kept = said.rows[r] === now[r - k];
       if (kept) return k;
     }
@@ -223,15 +241,30 @@ const rlcalcPage = (() => {
     if (!rows.length) return;
     const now = rows.map((_, r) => rowText(r));
     const row = at.row - 1;
-    let first = 0;
-    if (said) {
-      const k = shiftSince(now);
-      if (k !== null) first = said.row - k + 1;
+    let r = 0;
+    const k = said ? shiftSince(now) : null;
+    if (k !== null) {
+      const answered = lineFrom(now, said.row - k, row);
+      if (answered.end >= row) {  // the answer is still being typed
+        said = { ...said, rows: now, row: said.row - k };
+        return;
+      }
+      const answer = answered.text.slice(said.question.length).trim();
+      if (answer) say(answer);
+      r = answered.end + 1;
     }
-    for (let r = first; r < row; ++r) if (now[r]) say(now[r]);
-    const question = rows[row].textContent.slice(0, at.column - 1).replace(/\s+$/, '');
-    if (asking && row >= first && question) say(question);
-    said = { rows: now, row, question: row >= first ? question : said.question };
+    // Complete lines up to the cursor's; the one the cursor is in may have
+    // started in a row before.
+    for (let line = lineFrom(now, r, row); line.end < row && r < row; line = lineFrom(now, r, row)) {
+      const text = words(line.text);
+      if (text) say(text);
+      r = line.end + 1;
+    }
+    const start = Math.min(r, row);
+    const before = now.slice(start, row).join('');
+    const question = (before + rows[row].textContent.slice(0, at.column - 1)).replace(/\s+$/, '');
+    if (asking && question) say(question);
+    said = { rows: now, row: start, head: (start < row ? now[start] : question), question };
   }
 
   // The row being typed, with the caret at the cursor. Left alone while a
@@ -269,7 +302,8 @@ const rlcalcPage = (() => {
 
   async function nextKey() {
     await setupReady;
-    announce(true);
+    // Keys typed ahead (a paste) are answered before the screen is read.
+    if (!queue.length) announce(true);
     let event = queue.shift();
     if (!event) {
       mirror();
