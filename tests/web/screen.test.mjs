@@ -216,3 +216,33 @@ test('a phone turned upright keeps 80 columns, and the columns out of view pan i
   assert.equal(await wheelTo(page, '960  WATTS', 20, 0), true);
   await page.close();
 });
+
+// The colours of a box of the page in a screenshot, in CSS pixels.
+async function coloursIn(page, box) {
+  const shot = await pixels(page);
+  const colours = new Set();
+  for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); ++y)
+    for (let x = Math.ceil(box.left); x < Math.floor(box.right); ++x) colours.add(shot.hex[y * shot.width + x]);
+  return colours;
+}
+
+test('under reduced motion the cursor is steady; in high contrast it and the keys stay visible', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
+  assert.equal(await page.$eval('#cursor', (c) => getComputedStyle(c).animationName), 'none');
+
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+  await page.addStyleTag({ content: '#cursor { animation: none !important; }' });
+  const { cursor: at, right } = await page.evaluate(() => {
+    const box = document.getElementById('cursor').getBoundingClientRect();
+    return { cursor: box.toJSON(), right: { left: box.right + 20, right: box.right + 30, top: box.top, bottom: box.bottom } };
+  });
+  const background = await coloursIn(page, right);
+  assert.equal(background.size, 1);
+  const shown = await coloursIn(page, at);
+  assert.ok([...shown].some((colour) => !background.has(colour)), `the cursor shows ${[...shown]} on ${[...background]}`);
+  for (const style of await page.$$eval('#keys button, #bar button', (buttons) => buttons.map((b) => getComputedStyle(b).borderTopStyle)))
+    assert.equal(style, 'solid');
+  await page.close();
+});
