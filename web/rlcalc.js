@@ -441,12 +441,32 @@ const rlcalcPage = (() => {
     if (!selectionInScreen()) typing.focus({ preventScroll: true });
   });
 
-  // The on-screen keys: one stop for Tab, the arrows move along the row.
+  // The on-screen keys: one stop for Tab, the arrows move along the row. A
+  // key held down with a pointer repeats as a keyboard's does; one used from
+  // the keyboard (Enter, Space) presses once.
+  const kRepeatDelayMs = 500;
+  const kRepeatEveryMs = 33;
+  let repeating = 0;
+  const stopRepeat = () => clearTimeout(repeating);
   keyButtons.forEach((button, i) => {
     button.tabIndex = i ? -1 : 0;
+    const press = () => pushKey(button.dataset.key, { ctrl: 'ctrl' in button.dataset });
     button.addEventListener('mousedown', (e) => e.preventDefault());  // keeps the focus where it is
-    button.addEventListener('click', () => {
-      pushKey(button.dataset.key, { ctrl: 'ctrl' in button.dataset });
+    button.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      stopRepeat();
+      press();
+      const again = () => {
+        press();
+        repeating = setTimeout(again, kRepeatEveryMs);
+      };
+      repeating = setTimeout(again, kRepeatDelayMs);
+    });
+    for (const end of ['pointerup', 'pointerleave', 'pointercancel']) button.addEventListener(end, stopRepeat);
+    button.addEventListener('contextmenu', (e) => e.preventDefault());
+    button.addEventListener('click', (e) => {
+      if (e.detail) return;  // pressed by the pointer
+      press();
       if (document.activeElement === button) toScreen();
     });
     button.addEventListener('keydown', (e) => {
@@ -592,6 +612,7 @@ const rlcalcPage = (() => {
   // --- Ends -----------------------------------------------------------------
   function setRunning(on) {
     running = on;
+    stopRepeat();
     for (const button of keyButtons) button.disabled = !on;
   }
 
