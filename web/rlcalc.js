@@ -341,9 +341,11 @@ const rlcalcPage = (() => {
   let returnToTyping = false;
   typing.addEventListener('blur', (e) => { returnToTyping = Boolean(onControl(e.relatedTarget)); });
   // Deferred until the key or click that used the control is over, which
-  // would otherwise reach the typing area too.
+  // would otherwise reach the typing area too. After the end the focus
+  // stays on the control.
   function toScreen() {
     setTimeout(() => {
+      if (!running) return;
       if (returnToTyping) typing.focus({ preventScroll: true });
       else document.activeElement?.blur();
     }, 0);
@@ -438,7 +440,7 @@ const rlcalcPage = (() => {
 
   // Tapping the screen opens the system keyboard, unless text is being selected.
   screen.addEventListener('click', () => {
-    if (!selectionInScreen()) typing.focus({ preventScroll: true });
+    if (running && !selectionInScreen()) typing.focus({ preventScroll: true });
   });
 
   // The on-screen keys: one stop for Tab, the arrows move along the row. A
@@ -610,9 +612,12 @@ const rlcalcPage = (() => {
   window.addEventListener('beforeprint', fillPrintView);
 
   // --- Ends -----------------------------------------------------------------
+  // After the end only what can be seen takes the focus: the typing area,
+  // out of sight, waits for the next run.
   function setRunning(on) {
     running = on;
     stopRepeat();
+    typing.tabIndex = on ? 0 : -1;
     for (const button of keyButtons) button.disabled = !on;
   }
 

@@ -415,3 +415,28 @@ test('while About is open no key reaches the program, and Esc closes it wherever
   assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
   await page.close();
 });
+
+test('after the end, Tab and Shift-Tab reach only controls in view, each showing its focus', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, [...reportAnswers, 'N']);
+  assert.equal(await focusedId(page), 'run-again');
+  for (const key of ['Tab', 'Shift+Tab']) {
+    for (let i = 0; i < 12; ++i) {
+      if (key === 'Tab') await page.keyboard.press('Tab');
+      else {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      }
+      const focus = await page.evaluate(() => {
+        const element = document.activeElement;
+        if (element === document.body) return { id: 'BODY', shown: true };
+        const box = element.getBoundingClientRect();
+        const outline = getComputedStyle(element.closest('label') ?? element).outlineStyle;
+        return { id: element.id || element.textContent, shown: box.width > 1 && box.height > 1 && box.bottom <= innerHeight && outline !== 'none' };
+      });
+      assert.ok(focus.shown, `${key} ${i + 1}: ${focus.id} is focused out of sight`);
+    }
+  }
+  await page.close();
+});
