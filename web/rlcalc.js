@@ -68,10 +68,14 @@ const rlcalcPage = (() => {
     return next <= legible * 1.3 ? next : legible;
   }
 
+  // The screen keeps its size and place while the window keeps its own and
+  // the screen still fits: the strip below changes as the run goes on.
   let layout = null;
   function fit() {
     if (!width) return;
     const ratio = window.devicePixelRatio || 1;
+    const windowSize = [innerWidth, innerHeight, ratio, width].join();
+    if (layout?.windowSize === windowSize && layout.bottom <= display.clientHeight && layout.right <= display.clientWidth) return;
     const roomWidth = display.clientWidth - 8;
     const roomHeight = display.clientHeight - 8;
     const room = Math.floor(Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / kRows / 2));
@@ -79,12 +83,17 @@ const rlcalcPage = (() => {
     const visibleRows = Math.max(1, Math.min(kRows, Math.floor(roomHeight / (2 * cell))));
     const visibleColumns = Math.max(1, Math.min(width, Math.floor(roomWidth / cell)));
     const onPixels = (css) => Math.round(css * ratio) / ratio;
-    layout = { cell, visibleRows, visibleColumns };
+    const left = onPixels((display.clientWidth - visibleColumns * cell) / 2);
+    const top = onPixels((display.clientHeight - visibleRows * 2 * cell) / 2);
+    layout = {
+      cell, visibleRows, visibleColumns, windowSize,
+      right: left + visibleColumns * cell, bottom: top + visibleRows * 2 * cell,
+    };
     frame.style.fontSize = screen.style.fontSize = `${2 * cell}px`;
     frame.style.width = `${visibleColumns * cell}px`;
     frame.style.height = `${visibleRows * 2 * cell}px`;
-    frame.style.left = `${onPixels((display.clientWidth - visibleColumns * cell) / 2)}px`;
-    frame.style.top = `${onPixels((display.clientHeight - visibleRows * 2 * cell) / 2)}px`;
+    frame.style.left = `${left}px`;
+    frame.style.top = `${top}px`;
     // A screen in part can be scrolled from the keyboard once focused.
     frame.tabIndex = visibleRows < kRows || visibleColumns < width ? 0 : -1;
     follow(true);
@@ -493,8 +502,10 @@ const rlcalcPage = (() => {
   const keysSwitch = $('keys-switch');
   const tallWindow = matchMedia('(min-height: 560px)');
   let keysWanted = null;  // null: as the window's height allows
+  // Once the run has ended, its keys, all disabled, fold away.
   function placeKeys() {
-    const open = keysWanted ?? tallWindow.matches;
+    const open = running && (keysWanted ?? tallWindow.matches);
+    keysSwitch.hidden = !running;
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
   }
@@ -618,6 +629,7 @@ const rlcalcPage = (() => {
     running = on;
     stopRepeat();
     typing.tabIndex = on ? 0 : -1;
+    placeKeys();
     for (const button of keyButtons) button.disabled = !on;
   }
 

@@ -193,19 +193,27 @@ test('every window gets legible rows with the cursor in view, and keys of 44 px'
   }
 });
 
+// All 25 rows stay in view; at the end the disabled keys fold away.
 test('the screen keeps its size when a report and the end appear', async () => {
-  const page = await open(shared.browser, shared.server.url, { width: 1100, height: 800 });
-  const first = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
-  await typeLines(page, reportAnswers);
-  assert.deepEqual(await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON()), first);
-  await typeLines(page, ['N']);
-  assert.deepEqual(await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON()), first);
-  // After the end the on-screen keys are disabled, until Run again.
-  assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [true]);
-  await page.click('#run-again');
-  await settle(page);
-  assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [false]);
-  await page.close();
+  for (const viewport of [{ width: 1100, height: 800 }, { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    const frame = () => page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+    const first = await frame();
+    assert.ok(Math.abs(first.height - 25 * (await rowHeight(page))) < 0.5, `${name}: all rows in view`);
+    await typeLines(page, reportAnswers);
+    assert.deepEqual(await frame(), first, `${name}: with a report`);
+    await typeLines(page, ['N']);
+    assert.deepEqual(await frame(), first, `${name}: at the end`);
+    // After the end the on-screen keys are disabled and folded, until Run again.
+    assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [true]);
+    assert.equal(await page.$eval('#keys', (k) => k.hidden), true, `${name}: the keys fold away`);
+    await page.click('#run-again');
+    await settle(page);
+    assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [false]);
+    assert.equal(await page.$eval('#keys', (k) => k.hidden), false);
+    await page.close();
+  }
 });
 
 // The share of the text's pixels that are neither a screen colour nor the
