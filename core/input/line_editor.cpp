@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/device/break_flag.h"
-
 namespace core {
 namespace {
 
@@ -52,8 +50,13 @@ std::optional<uint8_t> code_of(ExtendedKey key) {
 
 }  // namespace
 
-LineEditor::LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker)
-    : screen_(screen), keyboard_(keyboard), display_(display), speaker_(speaker) {}
+LineEditor::LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker,
+                       Interruption& interruption)
+    : screen_(screen),
+      keyboard_(keyboard),
+      display_(display),
+      speaker_(speaker),
+      interruption_(interruption) {}
 
 std::string_view LineEditor::read_line() {
   begin();
@@ -79,8 +82,8 @@ std::string_view LineEditor::line() const {
 // while the wait lasts.
 Key LineEditor::next_key() {
   while (true) {
-    if (const int signal = pending_termination()) throw TerminationRequested{signal};
-    if (take_break()) return Key::character(kBreak);
+    if (const int signal = interruption_.pending_termination()) throw TerminationRequested{signal};
+    if (interruption_.take_break()) return Key::character(kBreak);
     screen_.set_cursor_shape(state_.insert_mode ? CursorShape::kBlock : CursorShape::kUnderline);
     display_.refresh();
     const std::optional<Key> key = keyboard_.read_key();
