@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "consoles/plain/pipe_console.h"
@@ -14,7 +13,7 @@
 #include "frame/options.h"
 #include "frame/session.h"
 #include "os/ctrl_events.h"
-#include "printers/windows_printers.h"
+#include "printers/printers.h"
 
 namespace {
 
@@ -27,14 +26,13 @@ bool is_console(DWORD which) {
 std::unique_ptr<core::Console> open_console(bool quiet) {
   if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE)) {
     if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
-    std::fputs("rlcalc: cannot take over this console; using plain mode\n", stderr);
+    frame::say("cannot take over this console; using plain mode");
   }
   return std::make_unique<consoles::windows::PipeConsole>();
 }
 
 int run(const frame::Options& options) {
-  const std::unique_ptr<core::Printer> printer = printers::windows::open_printer(
-      options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
+  const std::unique_ptr<core::Printer> printer = printers::open_printer(options.printer);
   std::unique_ptr<core::Console> console = open_console(options.quiet);
   frame::Ending ending = frame::run_session(*console, *printer);
   console.reset();
@@ -91,12 +89,5 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
   const frame::Command command = frame::parse_options(argc, pointers.data());
-  if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
-    return *status;
-  try {
-    return run(std::get<frame::Options>(command));
-  } catch (const printers::PrinterTargetRefused& refused) {
-    std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
-    return frame::end_entry(frame::EndKind::kUsage).status;
-  }
+  return frame::run_command(command, kHelp, run);
 }
