@@ -1,8 +1,10 @@
 # The Windows edition: rlcalc.exe, one file that needs no DLL but Windows'
 # own, with a version resource, and build-windows/rlcalc-VERSION-windows-x64.zip
-# holding it with the README and the licence as CR LF text.
+# holding it with the README and the licence as CR LF text, in a folder
+# rlcalc-VERSION.
 # Stripped: the symbols are more than half the file, and no Windows tool reads them.
-target_link_options(rlcalc PRIVATE -static -municode -s)
+# No link time in the header, so that the same sources give the same bytes.
+target_link_options(rlcalc PRIVATE -static -municode -s -Wl,--no-insert-timestamp)
 
 string(REGEX MATCHALL "[0-9]+" numbers "${PROJECT_VERSION}")
 list(APPEND numbers 0 0 0 0)
@@ -29,11 +31,10 @@ foreach(name README LICENSE)
 endforeach()
 set(zip ${PROJECT_BINARY_DIR}/rlcalc-${RLCALC_VERSION}-windows-x64.zip)
 add_custom_command(OUTPUT ${zip}
-                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:rlcalc> ${package_dir}/rlcalc.exe
-                   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-                   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip rlcalc.exe README.txt
-                           LICENSE.txt
-                   WORKING_DIRECTORY ${package_dir}
-                   DEPENDS rlcalc ${package_files}
+                   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${zip} -DFOLDER=rlcalc-${RLCALC_VERSION}
+                           -DEPOCH=${RLCALC_VERSION_EPOCH}
+                           "-DFILES=$<TARGET_FILE:rlcalc>;${package_files}"
+                           -P ${PROJECT_SOURCE_DIR}/cmake/zip.cmake
+                   DEPENDS rlcalc ${package_files} ${PROJECT_SOURCE_DIR}/cmake/zip.cmake
                    VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${zip})

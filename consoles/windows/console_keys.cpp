@@ -44,7 +44,7 @@ bool alt_alone(uint32_t state) {
 }
 
 // The terminals' modifier number, so that the editor's rules for modified
-// keys are the same on every platform.
+// keys are the same on every console.
 int modifier(uint32_t state) {
   int number = core::kXtermUnmodified;
   if (state & control::kShift) number += 1;
