@@ -38,9 +38,12 @@ CommandJobOutcome command_job_outcome(const std::string& command, const CommandJ
   return outcome;
 }
 
-CommandPrinter::CommandPrinter(std::string command, std::chrono::milliseconds time_limit,
-                               std::string shell)
-    : command_(std::move(command)), time_limit_(time_limit), shell_(std::move(shell)) {}
+CommandPrinter::CommandPrinter(core::Interruption& interruption, std::string command,
+                               std::chrono::milliseconds time_limit, std::string shell)
+    : interruption_(interruption),
+      command_(std::move(command)),
+      time_limit_(time_limit),
+      shell_(std::move(shell)) {}
 
 CommandPrinter::~CommandPrinter() {
   close();
@@ -75,8 +78,8 @@ uint8_t CommandPrinter::send(uint8_t byte) {
 uint8_t CommandPrinter::end_job() {
   if (!running_) return 0;
   close_input();
-  const WaitEnd waited =
-      wait_until([this] { return command_ended(); }, PrinterClock::now() + time_limit_);
+  const WaitEnd waited = wait_until(
+      interruption_, [this] { return command_ended(); }, PrinterClock::now() + time_limit_);
   switch (waited) {
     case WaitEnd::kDone:
       return finish(CommandJobEnd::kFinished);
@@ -93,7 +96,7 @@ uint8_t CommandPrinter::finish(CommandJobEnd end, std::string write_error) {
   CommandJob job = reap();
   job.end = end;
   job.write_error = std::move(write_error);
-  job.termination_signal = pending_end_signal();
+  job.termination_signal = interruption_.pending_termination();
   CommandJobOutcome outcome = command_job_outcome(command_, job);
   if (!outcome.failure.empty()) failures_.push_back(std::move(outcome.failure));
   return outcome.status;

@@ -64,10 +64,9 @@ CommandJobOutcome command_job_outcome(const std::string& command, const CommandJ
 class CommandPrinter : public core::Printer {
  public:
   // `shell`: the command interpreter's path; empty for the system's own
-  // (/bin/sh, %ComSpec%).
-  explicit CommandPrinter(std::string command,
-                          std::chrono::milliseconds time_limit = kPrinterTimeLimit,
-                          std::string shell = {});
+  // (/bin/sh, %ComSpec%). Its waits give up for what `interruption` says.
+  CommandPrinter(core::Interruption& interruption, std::string command,
+                 std::chrono::milliseconds time_limit = kPrinterTimeLimit, std::string shell = {});
   ~CommandPrinter() override;
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
@@ -100,6 +99,7 @@ class CommandPrinter : public core::Printer {
   CommandJob reap();
   static std::string words_of(long error);
 
+  core::Interruption& interruption_;
   std::string command_;
   std::chrono::milliseconds time_limit_;
   std::string shell_;

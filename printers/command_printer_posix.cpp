@@ -73,7 +73,7 @@ std::optional<std::string> CommandPrinter::start() {
 }
 
 WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  return write_byte(input_, byte, deadline, [this] { return command_ended(); });
+  return write_byte(interruption_, input_, byte, deadline, [this] { return command_ended(); });
 }
 
 bool CommandPrinter::command_ended() const {

@@ -107,6 +107,7 @@ std::optional<std::string> CommandPrinter::start() {
 WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
   bool ended = false;
   const WaitEnd room = wait_until(
+      interruption_,
       [&] {
         if (unread_in(unread_) < kPipeSize) return true;
         ended = command_ended();

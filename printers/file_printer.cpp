@@ -4,9 +4,12 @@
 
 namespace printers {
 
-FilePrinter::FilePrinter(std::string path, std::chrono::milliseconds time_limit,
-                         std::string named_at_end)
-    : path_(std::move(path)), time_limit_(time_limit), named_at_end_(std::move(named_at_end)) {}
+FilePrinter::FilePrinter(core::Interruption& interruption, std::string path,
+                         std::chrono::milliseconds time_limit, std::string named_at_end)
+    : interruption_(interruption),
+      path_(std::move(path)),
+      time_limit_(time_limit),
+      named_at_end_(std::move(named_at_end)) {}
 
 FilePrinter::~FilePrinter() {
   close();
@@ -35,6 +38,7 @@ uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
     if (file_ == kNoFile) {
       long error = 0;
       const WaitEnd opened = wait_until(
+          interruption_,
           [&] {
             error = open_file();
             return error == 0 || !awaits_reader(error);
@@ -59,7 +63,8 @@ uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
 
 // A file system without locks takes the report unlocked.
 uint8_t FilePrinter::lock(PrinterClock::time_point deadline) {
-  const WaitEnd locked = wait_until([this] { return try_lock() != LockTry::kBusy; }, deadline);
+  const WaitEnd locked = wait_until(
+      interruption_, [this] { return try_lock() != LockTry::kBusy; }, deadline);
   if (locked == WaitEnd::kDone) return 0;
   end_job();
   if (locked == WaitEnd::kCutShort) return core::kPrinterTimeout;

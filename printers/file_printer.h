@@ -29,9 +29,11 @@ namespace printers {
 class FilePrinter : public core::Printer {
  public:
   // `named_at_end`, when not empty, is said at the end when a report went
-  // to the file: "the report went to NAMED_AT_END".
-  explicit FilePrinter(std::string path, std::chrono::milliseconds time_limit = kPrinterTimeLimit,
-                       std::string named_at_end = {});
+  // to the file: "the report went to NAMED_AT_END". Its waits give up for
+  // what `interruption` says.
+  FilePrinter(core::Interruption& interruption, std::string path,
+              std::chrono::milliseconds time_limit = kPrinterTimeLimit,
+              std::string named_at_end = {});
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -71,6 +73,7 @@ class FilePrinter : public core::Printer {
   static constexpr Handle kNoFile = -1;
 #endif
 
+  core::Interruption& interruption_;
   std::string path_;
   std::chrono::milliseconds time_limit_;
   std::string named_at_end_;

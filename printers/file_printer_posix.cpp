@@ -39,7 +39,7 @@ bool FilePrinter::has_the_name() const {
 }
 
 WriteOutcome FilePrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  return write_byte(file_, byte, deadline);
+  return write_byte(interruption_, file_, byte, deadline);
 }
 
 void FilePrinter::close_file() {

@@ -50,8 +50,8 @@ class SigpipeBlocked {
 
 }  // namespace
 
-WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
-                        const std::function<bool()>& given_up) {
+WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
+                        PrinterClock::time_point deadline, const std::function<bool()>& given_up) {
   for (;;) {
     ssize_t written;
     int error;
@@ -66,7 +66,7 @@ WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
     if (error == EINTR) continue;
     if (error != EAGAIN && error != EWOULDBLOCK) return {End::kFailed, error};
     if (given_up && given_up()) return {End::kGivenUp};
-    if (printer_wait_cut_short()) return {End::kCutShort};
+    if (interruption.wait_cut_short()) return {End::kCutShort};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PrinterClock::now());
     if (left.count() <= 0) return {End::kTimedOut};
     pollfd target{fd, POLLOUT, 0};

@@ -12,7 +12,8 @@ namespace printers {
 // Writes one byte to a non-blocking descriptor, waiting for room until the
 // deadline. A reader that has gone is a failure with EPIPE, not SIGPIPE.
 // `given_up`, when set, is asked while there is no room: yes ends the wait.
-WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
+WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
+                        PrinterClock::time_point deadline,
                         const std::function<bool()>& given_up = nullptr);
 
 // The status bits of a failed write: a full disk or a file-size limit is out

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <functional>
 
+#include "core/device/interruption.h"
+
 namespace printers {
 
 using PrinterClock = std::chrono::steady_clock;
@@ -16,15 +18,10 @@ enum class WaitEnd {
   kCutShort,  // a break or a request to end came first
 };
 
-// True while a break or a request to end the program is pending.
-bool printer_wait_cut_short();
-
-// The signal of a pending request to end the program, or 0.
-int pending_end_signal();
-
 // Asks `done` until it says yes, resting between the questions until the
-// deadline.
-WaitEnd wait_until(const std::function<bool()>& done, PrinterClock::time_point deadline);
+// deadline; cut short by what the interruption says.
+WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
+                   PrinterClock::time_point deadline);
 
 // What a write of one byte to a printer came to.
 struct WriteOutcome {

@@ -34,26 +34,27 @@ PrinterTarget choose_printer_target(
   return PrinterTarget{PrinterTarget::Kind::kFile, kDefaultReportFile, true};
 }
 
+PrinterTarget program_printer_target(std::optional<std::string_view> option) {
+  const char* environment = std::getenv("RLCALC_PRINTER");
+  return choose_printer_target(
+      option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
+      own_printer);
+}
+
 std::unique_ptr<core::Printer> make_printer(const PrinterTarget& target,
+                                            core::Interruption& interruption,
                                             std::chrono::milliseconds time_limit) {
+  if (std::unique_ptr<core::Printer> printer = system_printer(target)) return printer;
   switch (target.kind) {
     case PrinterTarget::Kind::kNone:
       return std::make_unique<core::NoPrinter>();
     case PrinterTarget::Kind::kCommand:
-      return std::make_unique<CommandPrinter>(target.name, time_limit);
+      return std::make_unique<CommandPrinter>(interruption, target.name, time_limit);
     case PrinterTarget::Kind::kFile:
-      return std::make_unique<FilePrinter>(target.name, time_limit, named_at_end(target));
+      return std::make_unique<FilePrinter>(interruption, target.name, time_limit,
+                                           named_at_end(target));
   }
   return nullptr;  // not reached: the switch names every kind
-}
-
-std::unique_ptr<core::Printer> open_printer(std::optional<std::string_view> option) {
-  const char* environment = std::getenv("RLCALC_PRINTER");
-  const PrinterTarget target = choose_printer_target(
-      option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
-      own_printer);
-  if (std::unique_ptr<core::Printer> printer = system_printer(target)) return printer;
-  return make_printer(target);
 }
 
 }  // namespace printers

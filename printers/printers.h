@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 
 namespace printers {
 
@@ -65,14 +66,16 @@ PrinterTarget choose_printer_target(
     std::optional<std::string_view> option, std::optional<std::string_view> environment,
     const std::function<std::optional<PrinterTarget>()>& own_printer);
 
-// The printer of a target's kind.
-std::unique_ptr<core::Printer> make_printer(
-    const PrinterTarget& target, std::chrono::milliseconds time_limit = kPrinterTimeLimit);
+// The target of the program's printer, chosen as choose_printer_target()
+// says from the option and RLCALC_PRINTER. The system's own printer is
+// looked for only when nothing names one. Throws PrinterTargetRefused.
+PrinterTarget program_printer_target(std::optional<std::string_view> option);
 
-// The printer of the program: the target chosen as choose_printer_target()
-// says from the option and RLCALC_PRINTER, read by the system as its own
-// printer when it names one. Throws PrinterTargetRefused.
-std::unique_ptr<core::Printer> open_printer(std::optional<std::string_view> option);
+// The printer of a target: the system's printer that it names, else its
+// kind's. Its waits give up for what `interruption` (the console's) says.
+std::unique_ptr<core::Printer> make_printer(
+    const PrinterTarget& target, core::Interruption& interruption,
+    std::chrono::milliseconds time_limit = kPrinterTimeLimit);
 
 // What each system adds (printers_posix.cpp, printers_windows.cpp).
 
