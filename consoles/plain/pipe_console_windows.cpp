@@ -16,9 +16,11 @@ bool PipeKeyboard::readable_now() const {
     case FILE_TYPE_DISK:
       return true;
     case FILE_TYPE_PIPE: {
+      // A pipe that cannot be peeked is taken as empty: the question goes
+      // out before the read, which returns at once if the pipe has ended.
+      // Under Wine, a Unix pipe cannot be peeked at all.
       DWORD available = 0;
-      // A pipe that cannot be peeked has ended: the read says so at once.
-      return !PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+      return PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available > 0;
     }
     default:
       return false;
