@@ -54,6 +54,15 @@ std::optional<core::Key> PipeKeyboard::read_key() {
 // What a waiting person must see goes out before the keyboard blocks.
 PipeConsole::PipeConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
   os::windows::install_ctrl_handler(true);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD output_mode;
+  if (GetConsoleMode(input, &typing_mode_) &&
+      !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &output_mode))
+    echo_turned_off_ = SetConsoleMode(input, typing_mode_ & ~ENABLE_ECHO_INPUT) != 0;
+}
+
+PipeConsole::~PipeConsole() {
+  if (echo_turned_off_) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), typing_mode_);
 }
 
 }  // namespace consoles::windows

@@ -80,6 +80,11 @@ done
 for posix in "/bin/sh" "|lp" "TERM" "TSTP" "SIGPIPE" "141"; do
   ! grep -qF -- "$posix" "$WORK/help" || fail "--help mentions $posix, which Windows has not"
 done
+grep -qF "NO_COLOR" "$WORK/help" || fail "--help does not mention NO_COLOR"
+grep -qF "cannot be made 80 columns wide gets a 40-column" "$WORK/help" ||
+  fail "--help does not say when the screen has 40 columns"
+exe '/?' >"$WORK/slash-help" || fail "/?: exit status $?"
+cmp -s "$WORK/help" "$WORK/slash-help" || fail "/? is not the help"
 exe --version >"$WORK/version"
 [[ $(lf "$WORK/version") == "$("$NATIVE" --version)" ]] || fail "--version: $(cat "$WORK/version")"
 set +e
