@@ -95,6 +95,16 @@ package:
 package-check: package
 	tools/check-package build-package/rlcalc_*.deb
 
+# Every edition of the commit checked out, with checksums, in dist/ (see
+# tools/release); release-check builds it twice, in two clones, and compares.
+release:
+	tools/release $(JOBS)
+
+release-check:
+	tools/release-check $(JOBS)
+
+.PHONY: release release-check
+
 # Every C++ source as clang-format writes it.
 format-check:
 	tools/deps format

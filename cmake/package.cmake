@@ -37,7 +37,9 @@ endif()
 # from LICENSE so that the text exists once.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 string(STRIP "${licence}" licence)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
+# RLCALC_COPYRIGHT, the licence's line that names its holders, is also the
+# Windows edition's LegalCopyright.
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" RLCALC_COPYRIGHT "${licence}")
 set(holders "${CMAKE_MATCH_1}")
 string(REPLACE "\n" "\n " licence " ${licence}")
 string(REPLACE "\n \n" "\n .\n" licence "${licence}")

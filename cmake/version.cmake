@@ -1,13 +1,16 @@
 # RLCALC_VERSION: the one version that --version, the man page and the
 # package show. It is the project's version; a build from any commit but the
 # release's tag (v1.2) adds the commit it was built from: 1.2+g1a2b3c4.
-# Outside a git checkout of this tree (a source archive) it is the project's
-# version alone.
+# A release's source archive holds RELEASE, the version, date and time
+# of the commit it was made from (tools/release), and gives the same; outside
+# a git checkout and without that file it is the project's version alone.
 
 set(RLCALC_VERSION ${PROJECT_VERSION})
 # RLCALC_VERSION_DATE: when that version was made (RFC 2822), for the
-# package's change log: the commit's date, else now (or SOURCE_DATE_EPOCH).
+# package's change log, and RLCALC_VERSION_EPOCH, the same in seconds, for
+# the times in archives: the commit's date, else now (or SOURCE_DATE_EPOCH).
 string(TIMESTAMP RLCALC_VERSION_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP RLCALC_VERSION_EPOCH "%s" UTC)
 
 find_package(Git QUIET)
 if(GIT_FOUND)
@@ -22,7 +25,7 @@ if(GIT_FOUND)
 endif()
 
 if(DEFINED source_dir AND toplevel STREQUAL source_dir)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cD --abbrev=7
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cD%n%ct --abbrev=7
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   RESULT_VARIABLE no_commit OUTPUT_VARIABLE lines ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -30,7 +33,13 @@ if(DEFINED source_dir AND toplevel STREQUAL source_dir)
     string(REPLACE "\n" ";" lines "${lines}")
     list(GET lines 0 commit)
     list(GET lines 1 RLCALC_VERSION_DATE)
+    list(GET lines 2 RLCALC_VERSION_EPOCH)
   endif()
+elseif(EXISTS ${PROJECT_SOURCE_DIR}/RELEASE)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/RELEASE lines)
+  list(GET lines 0 RLCALC_VERSION)
+  list(GET lines 1 RLCALC_VERSION_DATE)
+  list(GET lines 2 RLCALC_VERSION_EPOCH)
 endif()
 
 if(commit)

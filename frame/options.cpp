@@ -16,7 +16,7 @@ const char kUsageText[] = "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n";
 
 const char kVersionText[] = "rlcalc " RLCALC_VERSION "\n";
 
-std::string help_text(const PlatformHelp& platform) {
+std::string help_text(const SystemHelp& system) {
   return std::string(kUsageText) +
          "\n"
          "Sizes the resistor and inductor of an AC series circuit from the RMS\n"
@@ -25,7 +25,7 @@ std::string help_text(const PlatformHelp& platform) {
          "\n"
          "Options:\n"
          "  -p, --printer TARGET\n" +
-         platform.printer +
+         system.printer +
          "  -q, --quiet       no sound.\n"
          "  -h, --help        this text.\n"
          "  -V, --version     the version.\n"
@@ -36,16 +36,16 @@ std::string help_text(const PlatformHelp& platform) {
          "  Ins         insert mode         Backspace, Del    delete\n"
          "  End         move to the end     Ctrl-E, Ctrl-End  erase to the end\n"
          "  Esc         erase the answer    Tab               spaces to the next tab stop\n" +
-         platform.keys + "\n" + platform.modes +
+         system.keys + "\n" + system.modes +
          "\n"
          "Environment:\n" +
-         platform.environment +
+         system.environment +
          "  RLCALC_PRINTER  the default TARGET, as for --printer, which wins.\n"
          "\n"
          "Exit status: 0 after the farewell; the error's code after an error report\n"
          "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
          "1 when the output cannot be written or memory runs out; 2 for a bad command\n" +
-         platform.exit_status;
+         system.exit_status;
 }
 
 namespace {
@@ -183,7 +183,7 @@ int write_text(const char* text) {
 
 }  // namespace
 
-std::optional<int> answer_without_running(const Command& command, const PlatformHelp& help) {
+std::optional<int> answer_without_running(const Command& command, const SystemHelp& help) {
   if (const auto* error = std::get_if<UsageError>(&command)) {
     std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), kUsageText);
     return end_entry(EndKind::kUsage).status;

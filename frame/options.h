@@ -22,22 +22,22 @@ using Command = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 
 Command parse_options(int argc, const char* const* argv);
 
-// The parts of the help that each platform words its own way; each entry
+// The parts of the help that each system words its own way; each entry
 // point has its own, and the rest of the help is shared.
-struct PlatformHelp {
+struct SystemHelp {
   const char* printer;      // what --printer's TARGET may be, and the default
-  const char* keys;         // the keys that the platform itself keeps or gives
+  const char* keys;         // the keys that the system itself keeps or gives
   const char* modes;        // smaller windows, and when plain mode is used
-  const char* environment;  // the variables of the platform's own
-  const char* exit_status;  // how the statuses of the platform's ends go on
+  const char* environment;  // the variables of the system's own
+  const char* exit_status;  // how the statuses of the system's ends go on
 };
 
-std::string help_text(const PlatformHelp& platform);
+std::string help_text(const SystemHelp& system);
 
 // Answers a command line that asks for no run: the help or the version on
 // stdout, a usage error on stderr. Returns the exit status then, and nullopt
 // when the program is to run with the options.
-std::optional<int> answer_without_running(const Command& command, const PlatformHelp& help);
+std::optional<int> answer_without_running(const Command& command, const SystemHelp& help);
 
 extern const char kUsageText[];
 extern const char kVersionText[];

@@ -1,5 +1,5 @@
 #pragma once
-// One run of the program on a platform's console and a printer: start-up,
+// One run of the program on a console and a printer: start-up,
 // the dialogue, and whichever end it comes to.
 
 #include "core/console/console.h"

@@ -1,12 +1,15 @@
 'use strict';
 // Keeps the page and its app files, so that the installed app starts with no
 // network. The cache is named after the build: a new build's worker fills a
-// new cache and drops the old one.
+// new cache and drops the old one. It fills it from the server, past the
+// browser's HTTP cache, which may still hold the files of the build before.
 const kCache = 'rlcalc-@BUILD@';
 const kFiles = ['rlcalc.html', 'rlcalc.webmanifest', 'rlcalc-192.png', 'rlcalc-512.png'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kCache)
+    .then((cache) => cache.addAll(kFiles.map((name) => new Request(name, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

@@ -68,10 +68,14 @@ const rlcalcPage = (() => {
     return next <= legible * 1.3 ? next : legible;
   }
 
+  // The screen keeps its size and place while the window keeps its own and
+  // the screen still fits: the strip below changes as the run goes on.
   let layout = null;
   function fit() {
     if (!width) return;
     const ratio = window.devicePixelRatio || 1;
+    const windowSize = [innerWidth, innerHeight, ratio, width].join();
+    if (layout?.windowSize === windowSize && layout.bottom <= display.clientHeight && layout.right <= display.clientWidth) return;
     const roomWidth = display.clientWidth - 8;
     const roomHeight = display.clientHeight - 8;
     const room = Math.floor(Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / kRows / 2));
@@ -79,27 +83,41 @@ const rlcalcPage = (() => {
     const visibleRows = Math.max(1, Math.min(kRows, Math.floor(roomHeight / (2 * cell))));
     const visibleColumns = Math.max(1, Math.min(width, Math.floor(roomWidth / cell)));
     const onPixels = (css) => Math.round(css * ratio) / ratio;
-    layout = { cell, visibleRows, visibleColumns };
+    const left = onPixels((display.clientWidth - visibleColumns * cell) / 2);
+    const top = onPixels((display.clientHeight - visibleRows * 2 * cell) / 2);
+    layout = {
+      cell, visibleRows, visibleColumns, windowSize,
+      right: left + visibleColumns * cell, bottom: top + visibleRows * 2 * cell,
+    };
     frame.style.fontSize = screen.style.fontSize = `${2 * cell}px`;
     frame.style.width = `${visibleColumns * cell}px`;
     frame.style.height = `${visibleRows * 2 * cell}px`;
-    frame.style.left = `${onPixels((display.clientWidth - visibleColumns * cell) / 2)}px`;
-    frame.style.top = `${onPixels((display.clientHeight - visibleRows * 2 * cell) / 2)}px`;
-    follow();
+    frame.style.left = `${left}px`;
+    frame.style.top = `${top}px`;
+    // A screen in part can be scrolled from the keyboard once focused.
+    frame.tabIndex = visibleRows < kRows || visibleColumns < width ? 0 : -1;
+    follow(true);
   }
   new ResizeObserver(fit).observe(display);
 
-  // As few rows and columns hidden before the visible part as keep the
-  // cursor in view, as the terminal edition does in a small terminal.
-  function follow() {
+  // The part of the screen in view, as the rows and columns before it. The
+  // user may scroll it anywhere (wheel, touch, keys on the focused frame);
+  // when the cursor leaves it, it moves by as few rows and columns as bring
+  // the cursor back, as the terminal edition does in a small terminal.
+  let view = { row: 0, column: 0 };
+  frame.addEventListener('scroll', () => {
+    if (layout) view = { row: Math.round(frame.scrollTop / (2 * layout.cell)), column: Math.round(frame.scrollLeft / layout.cell) };
+  }, { passive: true });
+
+  function follow(moved = false) {
     if (!layout) return;
-    const top = Math.max(0, at.row - layout.visibleRows);
-    const left = Math.max(0, at.column - layout.visibleColumns);
-    screen.style.top = `${-top}em`;
-    screen.style.left = `${-left / 2}em`;
-    cursor.style.left = `${(at.column - 1 - left) / 2}em`;
-    cursor.style.top = `${at.row - 1 - top}em`;
-    screen.dataset.firstRow = top + 1;
+    const row = Math.min(Math.max(view.row, at.row - layout.visibleRows), at.row - 1);
+    const column = Math.min(Math.max(view.column, at.column - layout.visibleColumns), at.column - 1);
+    cursor.style.left = `${(at.column - 1) / 2}em`;
+    cursor.style.top = `${at.row - 1}em`;
+    if (!moved && row === view.row && column === view.column) return;
+    view = { row, column };
+    frame.scrollTo(column * layout.cell, row * 2 * layout.cell);
   }
 
   function classOf(attribute) {
@@ -124,6 +142,17 @@ const rlcalcPage = (() => {
     }
   }
 
+  // Rows of a fractional number of device pixels leave seams between them,
+  // which show the frame's own colour: the screen's usual background. It
+  // reaches a pixel past the frame, whose edges need not fall on device
+  // pixels either.
+  const backgroundCounts = new Uint16Array(8);
+  function mostUsedBackground(cells) {
+    backgroundCounts.fill(0);
+    for (const cell of cells) ++backgroundCounts[(cell >> 4) & 7];
+    return backgroundCounts.indexOf(Math.max(...backgroundCounts));
+  }
+
   // cells: per cell the glyph's code point << 8 | the attribute byte;
   // cursorShape: "hidden", "underline" or "block".
   function show(cells, newWidth, row, column, cursorShape, border) {
@@ -138,6 +167,7 @@ const rlcalcPage = (() => {
       drawRow(r, line);
     }
     display.style.background = colours[border];
+    frame.style.setProperty('--field', colours[mostUsedBackground(cells)]);
     at = { row, column };
     cursor.className = cursorShape;
     cursor.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
@@ -176,22 +206,40 @@ const rlcalcPage = (() => {
   });
 
   // --- Screen reader --------------------------------------------------------
-  // The log receives each row as it is completed and each question as it is
-  // asked; the typing area holds the row being typed, so that the answer can
-  // be read. Between two waits the screen may have scrolled: the rows said
-  // before are found again by the shift that keeps them in place.
+  // The log receives each line as it is completed, each question as it is
+  // asked and each answer once it is entered; the typing area holds the row
+  // being typed, so that the answer can be read. A line is a row, or rows
+  // that fill the width and go on in the next: one that wrapped. Lines of a
+  // box are said without the box, and only when they hold words. Between two
+  // waits the screen may have scrolled: the rows said before are found again
+  // by the shift that keeps them in place. The log keeps its latest entries.
   const log = $('log');
-  let said = null;  // { rows, row (0-based), question } at the last wait
+  const kLogEntries = 100;
+  // At the last wait: the rows, where the question started (0-based) and
+  // what of it stood in that row, and the question.
+  let said = null;  // { rows, row, head, question }
 
   function say(text) {
     const line = document.createElement('p');
     line.textContent = text;
     log.appendChild(line);
+    if (log.childElementCount > kLogEntries) log.firstElementChild.remove();
+  }
+
+  const kBoxEdges = /^[\s|+=\u2500-\u259f]+|[\s|+=\u2500-\u259f]+$/g;
+  const words = (text) => (/[\p{L}\p{N}]/u.test(text) ? text.replace(kBoxEdges, '') : '');
+
+  // The line that starts in row r, and the row it ends in.
+  function lineFrom(now, r, last = kRows - 1) {
+    let text = now[r];
+    let end = r;
+    while (now[end].length === width && end < last) text += now[++end];
+    return { text, end };
   }
 
   function shiftSince(now) {
     for (let k = 0; k <= said.row; ++k) {
-      let kept = now[said.row - k].startsWith(said.question);
+      let kept = now[said.row - k].startsWith(said.head);
       for (let r = k; r < said.row && kept; ++r) kept = said.rows[r] === now[r - k];
       if (kept) return k;
     }
@@ -202,15 +250,30 @@ const rlcalcPage = (() => {
     if (!rows.length) return;
     const now = rows.map((_, r) => rowText(r));
     const row = at.row - 1;
-    let first = 0;
-    if (said) {
-      const k = shiftSince(now);
-      if (k !== null) first = said.row - k + 1;
+    let r = 0;
+    const k = said ? shiftSince(now) : null;
+    if (k !== null) {
+      const answered = lineFrom(now, said.row - k, row);
+      if (answered.end >= row) {  // the answer is still being typed
+        said = { ...said, rows: now, row: said.row - k };
+        return;
+      }
+      const answer = answered.text.slice(said.question.length).trim();
+      if (answer) say(answer);
+      r = answered.end + 1;
     }
-    for (let r = first; r < row; ++r) if (now[r]) say(now[r]);
-    const question = rows[row].textContent.slice(0, at.column - 1).replace(/\s+$/, '');
-    if (asking && row >= first && question) say(question);
-    said = { rows: now, row, question: row >= first ? question : said.question };
+    // Complete lines up to the cursor's; the one the cursor is in may have
+    // started in a row before.
+    for (let line = lineFrom(now, r, row); line.end < row && r < row; line = lineFrom(now, r, row)) {
+      const text = words(line.text);
+      if (text) say(text);
+      r = line.end + 1;
+    }
+    const start = Math.min(r, row);
+    const before = now.slice(start, row).join('');
+    const question = (before + rows[row].textContent.slice(0, at.column - 1)).replace(/\s+$/, '');
+    if (asking && question) say(question);
+    said = { rows: now, row: start, head: (start < row ? now[start] : question), question };
   }
 
   // The row being typed, with the caret at the cursor. Left alone while a
@@ -248,7 +311,8 @@ const rlcalcPage = (() => {
 
   async function nextKey() {
     await setupReady;
-    announce(true);
+    // Keys typed ahead (a paste) are answered before the screen is read.
+    if (!queue.length) announce(true);
     let event = queue.shift();
     if (!event) {
       mirror();
@@ -271,9 +335,10 @@ const rlcalcPage = (() => {
     return selection && !selection.isCollapsed && screen.contains(selection.anchorNode);
   }
 
-  // The page's own controls take the keys while one has the focus.
+  // The page's own controls take the keys while one has the focus, and so
+  // does the screen's frame, whose keys scroll it.
   const onControl = (target) => target instanceof Element && target !== typing &&
-    target.closest('button, a, input, dialog');
+    target.closest('button, a, input, dialog, #frame');
 
   // The controls that Shift-Tab reaches from the screen, in order.
   const controls = () => [...document.querySelectorAll('#panel button, #panel a, #panel input')]
@@ -285,17 +350,29 @@ const rlcalcPage = (() => {
   let returnToTyping = false;
   typing.addEventListener('blur', (e) => { returnToTyping = Boolean(onControl(e.relatedTarget)); });
   // Deferred until the key or click that used the control is over, which
-  // would otherwise reach the typing area too.
+  // would otherwise reach the typing area too. After the end the focus
+  // stays on the control.
   function toScreen() {
     setTimeout(() => {
+      if (!running) return;
       if (returnToTyping) typing.focus({ preventScroll: true });
       else document.activeElement?.blur();
     }, 0);
   }
 
   document.addEventListener('keydown', (e) => {
+    // While a dialog is open, wherever the focus is, no key reaches the
+    // program, and Esc closes the dialog.
+    const dialog = document.querySelector('dialog[open]');
+    if (dialog) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        dialog.close();
+      }
+      return;
+    }
     if (onControl(e.target)) {
-      if (e.key === 'Escape' && !$('about').open) {
+      if (e.key === 'Escape') {
         e.preventDefault();
         toScreen();
       }
@@ -357,7 +434,7 @@ const rlcalcPage = (() => {
 
   // The page's paste: Shift-Insert or the context menu's Paste on the screen.
   document.addEventListener('paste', (e) => {
-    if (onControl(e.target)) return;
+    if (onControl(e.target) || document.querySelector('dialog[open]')) return;
     e.preventDefault();
     pushText(e.clipboardData?.getData('text/plain') ?? '');
   });
@@ -372,15 +449,35 @@ const rlcalcPage = (() => {
 
   // Tapping the screen opens the system keyboard, unless text is being selected.
   screen.addEventListener('click', () => {
-    if (!selectionInScreen()) typing.focus({ preventScroll: true });
+    if (running && !selectionInScreen()) typing.focus({ preventScroll: true });
   });
 
-  // The on-screen keys: one stop for Tab, the arrows move along the row.
+  // The on-screen keys: one stop for Tab, the arrows move along the row. A
+  // key held down with a pointer repeats as a keyboard's does; one used from
+  // the keyboard (Enter, Space) presses once.
+  const kRepeatDelayMs = 500;
+  const kRepeatEveryMs = 33;
+  let repeating = 0;
+  const stopRepeat = () => clearTimeout(repeating);
   keyButtons.forEach((button, i) => {
     button.tabIndex = i ? -1 : 0;
+    const press = () => pushKey(button.dataset.key, { ctrl: 'ctrl' in button.dataset });
     button.addEventListener('mousedown', (e) => e.preventDefault());  // keeps the focus where it is
-    button.addEventListener('click', () => {
-      pushKey(button.dataset.key, { ctrl: 'ctrl' in button.dataset });
+    button.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      stopRepeat();
+      press();
+      const again = () => {
+        press();
+        repeating = setTimeout(again, kRepeatEveryMs);
+      };
+      repeating = setTimeout(again, kRepeatDelayMs);
+    });
+    for (const end of ['pointerup', 'pointerleave', 'pointercancel']) button.addEventListener(end, stopRepeat);
+    button.addEventListener('contextmenu', (e) => e.preventDefault());
+    button.addEventListener('click', (e) => {
+      if (e.detail) return;  // pressed by the pointer
+      press();
       if (document.activeElement === button) toScreen();
     });
     button.addEventListener('keydown', (e) => {
@@ -405,8 +502,10 @@ const rlcalcPage = (() => {
   const keysSwitch = $('keys-switch');
   const tallWindow = matchMedia('(min-height: 560px)');
   let keysWanted = null;  // null: as the window's height allows
+  // Once the run has ended, its keys, all disabled, fold away.
   function placeKeys() {
-    const open = keysWanted ?? tallWindow.matches;
+    const open = running && (keysWanted ?? tallWindow.matches);
+    keysSwitch.hidden = !running;
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
   }
@@ -524,8 +623,13 @@ const rlcalcPage = (() => {
   window.addEventListener('beforeprint', fillPrintView);
 
   // --- Ends -----------------------------------------------------------------
+  // After the end only what can be seen takes the focus: the typing area,
+  // out of sight, waits for the next run.
   function setRunning(on) {
     running = on;
+    stopRepeat();
+    typing.tabIndex = on ? 0 : -1;
+    placeKeys();
     for (const button of keyButtons) button.disabled = !on;
   }
 
@@ -588,6 +692,14 @@ const rlcalcPage = (() => {
     manifest.href = 'rlcalc.webmanifest';
     document.head.appendChild(manifest);
     navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
+    // A new build's worker takes over the page at once, but the page shown
+    // is the build before: say so, and reload only when the user asks, which
+    // may be in the middle of a run.
+    const updating = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (updating) $('update').firstElementChild.hidden = false;
+    });
+    $('update-reload').addEventListener('click', () => location.reload());
   }
 
   // The screen has the keys from its first frame on (the focus waits for the

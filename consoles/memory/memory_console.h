@@ -1,6 +1,8 @@
 #pragma once
-// A console of devices that the caller holds, for tests: the session runs on
-// them as on any platform, and the screen it made stays readable.
+// The smallest console: devices that the caller holds, in memory (keys from
+// a string, the screen kept, the printer's bytes collected). The session runs
+// on it as on any other console, and the screen it made stays readable; the
+// tests and fuzz targets use it, and it is the place to start a new console.
 
 #include "core/console/console.h"
 

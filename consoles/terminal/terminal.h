@@ -1,5 +1,5 @@
 #pragma once
-// The interactive platform: the screen model shown on a terminal through
+// The terminal console: the screen model shown on a terminal through
 // ncurses, keys read from it, and its speaker. The terminal is taken over at
 // open and handed back as it was found at every end, signals and crashes
 // included.

@@ -1,5 +1,5 @@
 #pragma once
-// The speaker of a platform that makes no sound.
+// The speaker of a console that makes no sound.
 
 #include "core/device/devices.h"
 

@@ -276,14 +276,14 @@ struct Extended {
   int exponent2;
 };
 
-int bit_width(uint128 x) {
+int significant_bits(uint128 x) {
   const uint64_t high = static_cast<uint64_t>(x >> 64);
   return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<uint64_t>(x));
 }
 
 // x * 2^exponent2, plus an infinitesimal when sticky, to nearest, ties to even.
 Extended round_to_56_bits(uint128 x, int exponent2, bool sticky) {
-  const arith::Normalised<uint128> r = arith::round_to_width(x, bit_width(x), 56, sticky);
+  const arith::Normalised<uint128> r = arith::round_to_width(x, significant_bits(x), 56, sticky);
   return {static_cast<uint64_t>(r.significand), exponent2 + r.shift};
 }
 

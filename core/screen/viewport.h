@@ -1,6 +1,6 @@
 #pragma once
 // Where a screen goes on a window of another size: centred when it fits, else
-// scrolled so that the cursor stays in view. Every platform that draws into a
+// scrolled so that the cursor stays in view. Every console that draws into a
 // window of its own size places the screen this way.
 
 #include <algorithm>

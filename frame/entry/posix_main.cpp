@@ -80,7 +80,7 @@ void open_closed_standard_descriptors() {
     if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 }
 
-const frame::PlatformHelp kHelp{
+const frame::SystemHelp kHelp{
     "                    where reports go: a file or device path (appended to),\n"
     "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
     "                    on its stdin), or none (answering Y then ends the run).\n"

@@ -59,7 +59,7 @@ std::string utf8(const wchar_t* text) {
   return bytes;
 }
 
-const frame::PlatformHelp kHelp{
+const frame::SystemHelp kHelp{
     "                    where reports go: a file's path (appended to), PRN for\n"
     "                    the default Windows printer or a printer's name (a raw\n"
     "                    print job per report), |COMMAND (run by cmd.exe /c for\n"

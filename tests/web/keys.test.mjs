@@ -129,3 +129,28 @@ test('a touch screen types through the system keyboard and the on-screen row', a
   assert.ok(await hasRow(page, 'ENTER AC RMS CURRENT?'));
   await page.close();
 });
+
+test('an on-screen key held down repeats; tapped, or pressed from the keyboard, it presses once', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 820, height: 1180, isMobile: true, hasTouch: true });
+  await page.tap('#screen');
+  await page.tap('#keys [data-key=Enter]');
+  await settle(page);
+  for (const c of '1234567890') await page.keyboard.sendCharacter(c);
+  await page.tap('#keys [data-key=Backspace]');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 123456789'));
+  await page.focus('#keys [data-key=Backspace]');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 12345678'));
+  // Held for 1.5 s: at least the 8 characters left go (a keyboard's repeat
+  // would take some 30).
+  const key = await page.$eval('#keys [data-key=Backspace]', (b) => b.getBoundingClientRect().toJSON());
+  await page.mouse.move(key.left + key.width / 2, key.top + key.height / 2);
+  await page.mouse.down();
+  await new Promise((done) => setTimeout(done, 1500));
+  await page.mouse.up();
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
+  await page.close();
+});

@@ -78,16 +78,51 @@ test('after a click on a control, and from Shift-Tab and back, keys go to the pr
   await page.close();
 });
 
-test('a screen reader hears each question and each result once, in order', async () => {
-  const page = await open(shared.browser, shared.server.url);
+const heard = (page) => page.$$eval('#log > *', (lines) => lines.map((line) => line.textContent));
+
+// From the first question on, at 80 columns; at 40 the results are broken
+// into more lines by the program itself.
+const kHeardAnswers = ['ENTER AC RMS VOLTAGE?', '120', 'ENTER AC RMS CURRENT?', '10',
+  'ENTER OPERATING FREQUENCY IN HERTZ?', '60', 'ENTER DESIRED POWER FACTOR (<=1)?', '.8'];
+const kHeardEnd = ['19.09  mHENRYS', 'WOULD YOU LIKE A PRINTOUT (Y OR N)?', 'N', 'ANOTHER CALCULATION? (Y OR N)?', 'N',
+  'GOODBYE', 'The program ended (exit status 0).'];
+const kHeardIntro = ['PRESS ANY KEY TO CONTINUE?', 'THIS PROGRAM WILL ASCERTAIN THE NEEDED', 'VALUES FOR INDUCTANCE AND RESISTANCE',
+  'FOR KNOWN VALUES OF VOLTAGE, CURRENT,', 'FREQUENCY, AND POWER FACTOR FOR AN', 'AC SERIES CIRCUIT'];
+const kTitle = ['KALDRENOVISTAMBERQUILLON', 'IBM-PC VERSION 2.0', 'RESISTOR AND INDUCTOR SIZING', 'FOR THE ELECTRICAL TECHNICIAN',
+  'Release Version 1.2'];
+
+test('a screen reader hears the lines of text, each question and each answer once, in order, at 80 and 40 columns', async () => {
   const answers = fixture('worked_example.in').toString('latin1').split('\n').slice(0, -1);
+  const page = await open(shared.browser, shared.server.url);
   await typeLines(page, answers);
-  const heard = await page.$$eval('#log > *', (lines) => lines.map((line) => line.textContent));
-  const transcript = fixture('worked_example.out').toString('utf8').split('\n').map((line) => line.trimEnd());
-  // Each question is said as it is asked, without the answer typed to it.
-  const expected = transcript.filter((line) => line).map((line) => line.replace(/\? [^?]*$/, '?'));
-  assert.deepEqual(heard, [...expected, 'The program ended (exit status 0).']);
+  assert.deepEqual(await heard(page), ['AC SERIES CIRCUIT CALCULATOR', ...kTitle, ...kHeardIntro, ...kHeardAnswers,
+    'THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2  OHMS',
+    'WHICH AT  60  HERTZ REQUIRES AN INDUCTOR OF', ...kHeardEnd]);
   assert.equal(await page.$eval('#log', (log) => log.getAttribute('role')), 'log');
+  await page.close();
+  // In 40 columns the title box rows and the introduction's wrap; the first
+  // title line has scrolled away before the first question.
+  const narrow = await open(shared.browser, shared.server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
+  await typeLines(narrow, answers);
+  assert.deepEqual(await heard(narrow), [...kTitle, ...kHeardIntro, ...kHeardAnswers,
+    'THE REQUIRED RESISTOR VALUE IS  9.6', 'OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2', 'OHMS',
+    'WHICH AT  60', 'HERTZ REQUIRES AN INDUCTOR OF', ...kHeardEnd]);
+  await narrow.close();
+});
+
+test('a refused answer is heard between its questions, and a long paste keeps the log short', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, ['', '120', '10', '60', '1.5']);
+  assert.deepEqual((await heard(page)).slice(-3), ['ENTER DESIRED POWER FACTOR (<=1)?', '1.5', 'ENTER DESIRED POWER FACTOR (<=1)?']);
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, '.5\nN\nY\n120\n10\n60\n'.repeat(1000));
+  await settle(page);
+  const log = await heard(page);
+  assert.ok(log.length <= 100, `${log.length} entries`);
+  assert.equal(log.at(-1), 'ENTER DESIRED POWER FACTOR (<=1)?');
   await page.close();
 });
 
@@ -158,19 +193,27 @@ test('every window gets legible rows with the cursor in view, and keys of 44 px'
   }
 });
 
+// All 25 rows stay in view; at the end the disabled keys fold away.
 test('the screen keeps its size when a report and the end appear', async () => {
-  const page = await open(shared.browser, shared.server.url, { width: 1100, height: 800 });
-  const first = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
-  await typeLines(page, reportAnswers);
-  assert.deepEqual(await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON()), first);
-  await typeLines(page, ['N']);
-  assert.deepEqual(await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON()), first);
-  // After the end the on-screen keys are disabled, until Run again.
-  assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [true]);
-  await page.click('#run-again');
-  await settle(page);
-  assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [false]);
-  await page.close();
+  for (const viewport of [{ width: 1100, height: 800 }, { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    const frame = () => page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+    const first = await frame();
+    assert.ok(Math.abs(first.height - 25 * (await rowHeight(page))) < 0.5, `${name}: all rows in view`);
+    await typeLines(page, reportAnswers);
+    assert.deepEqual(await frame(), first, `${name}: with a report`);
+    await typeLines(page, ['N']);
+    assert.deepEqual(await frame(), first, `${name}: at the end`);
+    // After the end the on-screen keys are disabled and folded, until Run again.
+    assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [true]);
+    assert.equal(await page.$eval('#keys', (k) => k.hidden), true, `${name}: the keys fold away`);
+    await page.click('#run-again');
+    await settle(page);
+    assert.deepEqual(await page.$$eval('#keys button', (keys) => [...new Set(keys.map((k) => k.disabled))]), [false]);
+    assert.equal(await page.$eval('#keys', (k) => k.hidden), false);
+    await page.close();
+  }
 });
 
 // The share of the text's pixels that are neither a screen colour nor the
@@ -361,4 +404,47 @@ test('a desktop window gets the largest cells of whole pixels when no multiple o
     assert.equal(await rowHeight(page), row, `${viewport.width}x${viewport.height}`);
     await page.close();
   }
+});
+
+// In a window without the browser's controls, Tab past Close puts the focus
+// on the page itself.
+test('while About is open no key reaches the program, and Esc closes it wherever the focus is', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, ['']);
+  await page.click('#about-open');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.type('42');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#about', (d) => d.open), true);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#about', (d) => d.open), false);
+  await backOnScreen(page);
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
+  await page.close();
+});
+
+test('after the end, Tab and Shift-Tab reach only controls in view, each showing its focus', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  await typeLines(page, [...reportAnswers, 'N']);
+  assert.equal(await focusedId(page), 'run-again');
+  for (const key of ['Tab', 'Shift+Tab']) {
+    for (let i = 0; i < 12; ++i) {
+      if (key === 'Tab') await page.keyboard.press('Tab');
+      else {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      }
+      const focus = await page.evaluate(() => {
+        const element = document.activeElement;
+        if (element === document.body) return { id: 'BODY', shown: true };
+        const box = element.getBoundingClientRect();
+        const outline = getComputedStyle(element.closest('label') ?? element).outlineStyle;
+        return { id: element.id || element.textContent, shown: box.width > 1 && box.height > 1 && box.bottom <= innerHeight && outline !== 'none' };
+      });
+      assert.ok(focus.shown, `${key} ${i + 1}: ${focus.id} is focused out of sight`);
+    }
+  }
+  await page.close();
 });

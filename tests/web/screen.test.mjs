@@ -132,3 +132,117 @@ test('the mute switch is remembered between visits', async () => {
   await page.click('#mute');
   await page.close();
 });
+
+// Device pixels of a screen column that show the border's red, whole or
+// blended into the blue between two rows.
+async function redInColumn(page, column) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data, column) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const scale = image.width / innerWidth;
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const cell = document.querySelector('#screen > .row').getBoundingClientRect().height / 2;
+    const x = Math.round((frame.left + (column - 0.5) * cell) * scale);
+    const top = Math.ceil(frame.top * scale), bottom = Math.floor(frame.bottom * scale);
+    const rgba = context.getImageData(x, top, 1, bottom - top).data;
+    let red = 0;
+    for (let i = 0; i < rgba.length; i += 4) if (rgba[i] > 16 && rgba[i + 1] < 16) ++red;
+    return red;
+  }, png, column);
+}
+
+test('the screen is one field at fractional device scales, before and after a report', async () => {
+  const phone = { isMobile: true, hasTouch: true };
+  for (const viewport of [{ width: 412, height: 915, deviceScaleFactor: 2.625, ...phone },
+    { width: 1024, height: 576, deviceScaleFactor: 1.25 }, { width: 360, height: 640, deviceScaleFactor: 3, ...phone }]) {
+    const name = `${viewport.width}x${viewport.height}@${viewport.deviceScaleFactor}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    assert.equal(await redInColumn(page, 2), 0, `${name}: the first screen`);
+    await typeLines(page, ['', '120', '10', '60', '.8', 'Y']);
+    assert.equal(await redInColumn(page, 2), 0, `${name}: with a report`);
+    await page.close();
+  }
+});
+
+// Where a text of the screen is, and whether it is all inside the frame.
+const textInView = (page, text) => page.evaluate((text) => {
+  const row = [...document.querySelectorAll('#screen > .row')].find((r) => r.textContent.includes(text));
+  const range = document.createRange();
+  const node = [...row.querySelectorAll('span')].find((span) => span.textContent.includes(text)).firstChild;
+  const start = node.textContent.indexOf(text);
+  range.setStart(node, start);
+  range.setEnd(node, start + text.length);
+  const box = range.getBoundingClientRect();
+  const frame = document.getElementById('frame').getBoundingClientRect();
+  return box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5 && box.left >= frame.left - 0.5 && box.right <= frame.right + 0.5;
+}, text);
+
+// Turns the wheel over the screen a notch at a time until the text is in view.
+async function wheelTo(page, text, deltaX, deltaY) {
+  const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+  await page.mouse.move(frame.left + frame.width / 2, frame.top + frame.height / 2);
+  for (let notch = 0; notch < 40 && !(await textInView(page, text)); ++notch) {
+    await page.mouse.wheel({ deltaX, deltaY });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  }
+  return textInView(page, text);
+}
+
+// 400 % zoom of a 1280 x 720 window is 320 x 180 CSS pixels.
+test('at 400 % zoom the rows that scrolled away scroll back into view, and the page reflows', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 320, height: 180 });
+  await typeLines(page, ['', '120', '10', '60', '.8']);
+  assert.equal(await textInView(page, 'THE REQUIRED RESISTOR'), false);
+  assert.equal(await wheelTo(page, 'THE REQUIRED RESISTOR', 0, -20), true);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'no page wider than the window');
+  // The frame can be scrolled from the keyboard too, and a key brings the
+  // cursor back.
+  assert.equal(await page.$eval('#frame', (f) => f.tabIndex), 0);
+  await page.keyboard.type('N');
+  await settle(page);
+  assert.equal(await textInView(page, 'PRINTOUT (Y OR N)? N'), true);
+  await page.close();
+});
+
+test('a phone turned upright keeps 80 columns, and the columns out of view pan into it', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 667, height: 375, isMobile: true, hasTouch: true });
+  await typeLines(page, ['', '120', '10', '60', '.8']);
+  await page.setViewport({ width: 375, height: 667, isMobile: true, hasTouch: true });
+  await page.waitForFunction(() => document.getElementById('frame').getBoundingClientRect().right <= innerWidth);
+  assert.equal(await textInView(page, '960  WATTS'), false);
+  assert.equal(await wheelTo(page, '960  WATTS', 20, 0), true);
+  await page.close();
+});
+
+// The colours of a box of the page in a screenshot, in CSS pixels.
+async function coloursIn(page, box) {
+  const shot = await pixels(page);
+  const colours = new Set();
+  for (let y = Math.ceil(box.top); y < Math.floor(box.bottom); ++y)
+    for (let x = Math.ceil(box.left); x < Math.floor(box.right); ++x) colours.add(shot.hex[y * shot.width + x]);
+  return colours;
+}
+
+test('under reduced motion the cursor is steady; in high contrast it and the keys stay visible', async () => {
+  const page = await open(shared.browser, shared.server.url);
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
+  assert.equal(await page.$eval('#cursor', (c) => getComputedStyle(c).animationName), 'none');
+
+  await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+  await page.addStyleTag({ content: '#cursor { animation: none !important; }' });
+  const { cursor: at, right } = await page.evaluate(() => {
+    const box = document.getElementById('cursor').getBoundingClientRect();
+    return { cursor: box.toJSON(), right: { left: box.right + 20, right: box.right + 30, top: box.top, bottom: box.bottom } };
+  });
+  const background = await coloursIn(page, right);
+  assert.equal(background.size, 1);
+  const shown = await coloursIn(page, at);
+  assert.ok([...shown].some((colour) => !background.has(colour)), `the cursor shows ${[...shown]} on ${[...background]}`);
+  for (const style of await page.$$eval('#keys button, #bar button', (buttons) => buttons.map((b) => getComputedStyle(b).borderTopStyle)))
+    assert.equal(style, 'solid');
+  await page.close();
+});
