@@ -6,7 +6,7 @@
 #include "calculator/dialogue.h"
 #include "calculator/places.h"
 #include "calculator/state.h"
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "core/input/line_input.h"
 #include "core/output/output.h"
 
@@ -80,8 +80,9 @@ Ending run_session(core::Console& console, core::Printer& printer) {
   core::Screen screen(console.screen_width(), console.speaker());
   core::Display& display = console.attach(screen);
   PlaceKeepingPrinter placed_printer(printer, state.place);
-  core::Output out(screen, placed_printer);
-  core::LineInput input(out, console.keyboard(), display, console.speaker());
+  core::Interruption& interruption = console.interruption();
+  core::Output out(screen, placed_printer, interruption);
+  core::LineInput input(out, console.keyboard(), display, console.speaker(), interruption);
 
   Ending ending;
   try {
@@ -90,7 +91,7 @@ Ending run_session(core::Console& console, core::Printer& printer) {
   } catch (const core::WriteFailed& failure) {
     // A write that failed while the program was being asked to end failed
     // for that request (SIGPIPE from a reader that left): the end comes first.
-    const int signal = core::pending_termination();
+    const int signal = interruption.pending_termination();
     ending = signal != 0 ? Ending(EndKind::kTermination, signal)
                          : Ending(EndKind::kWriteFailure, failure.error);
     // What is left of the screen cannot be written either.

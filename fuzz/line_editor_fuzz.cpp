@@ -17,7 +17,7 @@
 
 #include "consoles/memory/memory_devices.h"
 #include "consoles/memory/memory_keyboard.h"
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "core/input/line_editor.h"
 #include "core/screen/screen.h"
 #include "fuzz/require.h"
@@ -155,16 +155,16 @@ void add_keys(consoles::MemoryKeyboard& keys, const uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  core::take_break();
   consoles::MemorySpeaker speaker;
   Screen screen((data[0] & 1) ? 40 : kWidestScreen, speaker);
   screen.move_cursor({1 + data[1] % Screen::kTextRows, 1 + data[2] % screen.width()});
-  consoles::MemoryKeyboard keys;
+  core::Interruption interruption;
+  consoles::MemoryKeyboard keys(interruption);
   add_keys(keys, data + 3, size - 3);
 
   CheckedKeyboard keyboard(keys, screen, speaker);
   consoles::MemoryDisplay display;
-  core::LineEditor editor(screen, keyboard, display, speaker);
+  core::LineEditor editor(screen, keyboard, display, speaker, interruption);
   keyboard.watch(editor);
   while (keys.remaining() > 0) {
     keyboard.new_line();

@@ -80,9 +80,11 @@ class BoundedScreen : public core::ScreenObserver {
 // Plain mode's transcript of the run, written to `out`.
 class TranscriptConsole : public core::Console {
  public:
-  TranscriptConsole(core::AnswerWatch& keyboard, BoundedScreen& bound, std::FILE* out, int width)
-      : keyboard_(keyboard), bound_(bound), out_(out), width_(width) {}
+  TranscriptConsole(core::AnswerWatch& keyboard, core::Interruption& interruption,
+                    BoundedScreen& bound, std::FILE* out, int width)
+      : keyboard_(keyboard), interruption_(interruption), bound_(bound), out_(out), width_(width) {}
   core::Keyboard& keyboard() override { return keyboard_; }
+  core::Interruption& interruption() override { return interruption_; }
   core::Speaker& speaker() override { return speaker_; }
   int screen_width() const override { return width_; }
   core::Display& attach(core::Screen& screen) override {
@@ -94,6 +96,7 @@ class TranscriptConsole : public core::Console {
 
  private:
   core::AnswerWatch& keyboard_;
+  core::Interruption& interruption_;
   BoundedScreen& bound_;
   std::FILE* out_;
   int width_;
@@ -137,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool narrow = data[0] & 1;
   consoles::MemoryPrinter printer(!(data[0] & 2));
   if (data[1] != 0) printer.set_status_at(std::size_t{data[2]} * 10, data[1]);
-  consoles::MemoryKeyboard keys;
+  core::Interruption interruption;
+  consoles::MemoryKeyboard keys(interruption);
   keys.add_bytes(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   const std::size_t typed = keys.remaining();
 
@@ -148,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   char* buffer = nullptr;
   std::size_t length = 0;
   std::FILE* out = open_memstream(&buffer, &length);
-  TranscriptConsole console(keyboard, bounded_screen, out, narrow ? 40 : 80);
+  TranscriptConsole console(keyboard, interruption, bounded_screen, out, narrow ? 40 : 80);
   const int status = frame::run_session(console, bounded_printer).status();
   std::fclose(out);
   const std::string transcript(buffer, length);

@@ -1,4 +1,5 @@
-#include "core/device/break_flag.h"
+#include <atomic>
+
 #include "os/ctrl_events.h"
 
 namespace os::windows {
@@ -7,6 +8,9 @@ namespace {
 HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 HANDLE reading_thread = nullptr;
+// The handler runs in a thread of its own and has no way to the console but
+// this: the console's interruption.
+std::atomic<core::Interruption*> signalled{nullptr};
 
 // The system ends the process once an end's handler returns, so it waits
 // for the program, which exits meanwhile. The system's own time limit for
@@ -14,10 +18,12 @@ HANDLE reading_thread = nullptr;
 BOOL WINAPI on_control(DWORD event) {
   const bool end =
       event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
-  if (end) {
-    core::post_termination(kHangUp);
-  } else {
-    core::post_break();
+  if (core::Interruption* interruption = signalled.load()) {
+    if (end) {
+      interruption->post_termination(kHangUp);
+    } else {
+      interruption->post_break();
+    }
   }
   SetEvent(wake);
   if (reading_thread != nullptr) CancelSynchronousIo(reading_thread);
@@ -27,11 +33,16 @@ BOOL WINAPI on_control(DWORD event) {
 
 }  // namespace
 
-void install_ctrl_handler(bool cancel_reads) {
+void install_ctrl_handler(core::Interruption& interruption, bool cancel_reads) {
+  signalled.store(&interruption);
   if (cancel_reads)
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reading_thread,
                     0, FALSE, DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(on_control, TRUE);
+}
+
+void forget_interruption() {
+  signalled.store(nullptr);
 }
 
 HANDLE wake_event() {

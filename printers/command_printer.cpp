@@ -11,8 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/device/break_flag.h"
-
 extern char** environ;
 
 namespace printers {
@@ -22,9 +20,12 @@ constexpr std::size_t kKeptErrorOutput = 4096;
 
 }  // namespace
 
-CommandPrinter::CommandPrinter(std::string command, std::chrono::milliseconds time_limit,
-                               std::string shell)
-    : command_(std::move(command)), time_limit_(time_limit), shell_(std::move(shell)) {}
+CommandPrinter::CommandPrinter(core::Interruption& interruption, std::string command,
+                               std::chrono::milliseconds time_limit, std::string shell)
+    : interruption_(interruption),
+      command_(std::move(command)),
+      time_limit_(time_limit),
+      shell_(std::move(shell)) {}
 
 CommandPrinter::~CommandPrinter() {
   close();
@@ -92,7 +93,8 @@ uint8_t CommandPrinter::send(uint8_t byte) {
   if (!running_ && startable_) start();
   if (!running_) return core::kPrinterIoError;
   const WriteOutcome outcome =
-      write_byte(input_, byte, PrinterClock::now() + time_limit_, [this] { return shell_ended(); });
+      write_byte(interruption_, input_, byte, PrinterClock::now() + time_limit_,
+                 [this] { return shell_ended(); });
   switch (outcome.end) {
     case WriteOutcome::End::kWritten:
       return 0;
@@ -116,8 +118,8 @@ bool CommandPrinter::shell_ended() const {
 uint8_t CommandPrinter::end_job() {
   if (!running_) return 0;
   ::close(std::exchange(input_, -1));
-  const WaitEnd waited =
-      wait_until([this] { return shell_ended(); }, PrinterClock::now() + time_limit_);
+  const WaitEnd waited = wait_until(
+      interruption_, [this] { return shell_ended(); }, PrinterClock::now() + time_limit_);
   if (waited == WaitEnd::kTimedOut) return finish(CommandJobEnd::kTimedOut);
   if (waited == WaitEnd::kCutShort) return finish(CommandJobEnd::kCutShort);
   return finish(CommandJobEnd::kFinished);
@@ -156,7 +158,7 @@ uint8_t CommandPrinter::finish(CommandJobEnd end, int write_error) {
   if (WIFSIGNALED(status)) job.killed_by = WTERMSIG(status);
   job.left_unread = unread;
   job.error_output = error_output();
-  job.termination_signal = core::pending_termination();
+  job.termination_signal = interruption_.pending_termination();
   CommandJobOutcome outcome = command_job_outcome(command_, job);
   if (errors_) std::fclose(errors_);
   errors_ = nullptr;

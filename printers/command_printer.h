@@ -28,9 +28,10 @@ namespace printers {
 
 class CommandPrinter : public core::Printer {
  public:
-  explicit CommandPrinter(std::string command,
-                          std::chrono::milliseconds time_limit = kPrinterTimeLimit,
-                          std::string shell = "/bin/sh");
+  // Its waits give up for what `interruption` says.
+  CommandPrinter(core::Interruption& interruption, std::string command,
+                 std::chrono::milliseconds time_limit = kPrinterTimeLimit,
+                 std::string shell = "/bin/sh");
   ~CommandPrinter() override;
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
@@ -54,6 +55,7 @@ class CommandPrinter : public core::Printer {
   bool left_unread() const;
   std::string error_output() const;
 
+  core::Interruption& interruption_;
   std::string command_;
   std::chrono::milliseconds time_limit_;
   std::string shell_;

@@ -26,8 +26,12 @@ bool has_the_name(int fd, const std::string& path) {
 
 }  // namespace
 
-FilePrinter::FilePrinter(std::string path, std::chrono::milliseconds time_limit, bool named_at_end)
-    : path_(std::move(path)), time_limit_(time_limit), named_at_end_(named_at_end) {}
+FilePrinter::FilePrinter(core::Interruption& interruption, std::string path,
+                         std::chrono::milliseconds time_limit, bool named_at_end)
+    : interruption_(interruption),
+      path_(std::move(path)),
+      time_limit_(time_limit),
+      named_at_end_(named_at_end) {}
 
 FilePrinter::~FilePrinter() {
   close();
@@ -67,6 +71,7 @@ uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
     if (fd_ < 0) {
       int error = 0;
       const WaitEnd opened = wait_until(
+          interruption_,
           [&] {
             error = open_path();
             return error == 0 || !awaits_reader(error);
@@ -94,6 +99,7 @@ uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
 // A file system without locks takes the report unlocked.
 uint8_t FilePrinter::lock(PrinterClock::time_point deadline) {
   const WaitEnd locked = wait_until(
+      interruption_,
       [this] {
         return flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);
       },
@@ -109,7 +115,7 @@ uint8_t FilePrinter::send(uint8_t byte) {
   if (!in_job_) {
     if (const uint8_t status = begin_job(deadline)) return status;
   }
-  const WriteOutcome outcome = write_byte(fd_, byte, deadline);
+  const WriteOutcome outcome = write_byte(interruption_, fd_, byte, deadline);
   switch (outcome.end) {
     case WriteOutcome::End::kWritten:
       wrote_ = true;

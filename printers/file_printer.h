@@ -25,8 +25,9 @@ namespace printers {
 class FilePrinter : public core::Printer {
  public:
   // With `named_at_end`, close() names the file when a report went there.
-  explicit FilePrinter(std::string path, std::chrono::milliseconds time_limit = kPrinterTimeLimit,
-                       bool named_at_end = false);
+  // Its waits give up for what `interruption` says.
+  FilePrinter(core::Interruption& interruption, std::string path,
+              std::chrono::milliseconds time_limit = kPrinterTimeLimit, bool named_at_end = false);
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -50,6 +51,7 @@ class FilePrinter : public core::Printer {
   uint8_t lock(PrinterClock::time_point deadline);
   uint8_t failed(uint8_t status, std::string reason);
 
+  core::Interruption& interruption_;
   std::string path_;
   std::chrono::milliseconds time_limit_;
   bool named_at_end_;

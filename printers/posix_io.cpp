@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <thread>
 
-#include "core/device/break_flag.h"
 #include "core/device/devices.h"
 
 namespace printers {
@@ -52,22 +51,18 @@ class SigpipeBlocked {
 
 }  // namespace
 
-bool printer_wait_cut_short() {
-  core::watch_for_break();
-  return core::break_pending() || core::pending_termination() != 0;
-}
-
-WaitEnd wait_until(const std::function<bool()>& done, PrinterClock::time_point deadline) {
+WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
+                   PrinterClock::time_point deadline) {
   for (;;) {
     if (done()) return WaitEnd::kDone;
-    if (printer_wait_cut_short()) return WaitEnd::kCutShort;
+    if (interruption.wait_cut_short()) return WaitEnd::kCutShort;
     if (PrinterClock::now() >= deadline) return WaitEnd::kTimedOut;
     std::this_thread::sleep_for(kWaitStep);
   }
 }
 
-WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
-                        const std::function<bool()>& given_up) {
+WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
+                        PrinterClock::time_point deadline, const std::function<bool()>& given_up) {
   for (;;) {
     ssize_t written;
     int error;
@@ -82,7 +77,7 @@ WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
     if (error == EINTR) continue;
     if (error != EAGAIN && error != EWOULDBLOCK) return {End::kFailed, error};
     if (given_up && given_up()) return {End::kGivenUp};
-    if (printer_wait_cut_short()) return {End::kCutShort};
+    if (interruption.wait_cut_short()) return {End::kCutShort};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PrinterClock::now());
     if (left.count() <= 0) return {End::kTimedOut};
     pollfd target{fd, POLLOUT, 0};

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/device/interruption.h"
+
 namespace printers {
 
 using PrinterClock = std::chrono::steady_clock;
@@ -19,12 +21,10 @@ enum class WaitEnd {
   kCutShort,  // a break or a request to end came first
 };
 
-// True while a break or a request to end the program is pending.
-bool printer_wait_cut_short();
-
 // Asks `done` until it says yes, a few milliseconds apart, until the
-// deadline.
-WaitEnd wait_until(const std::function<bool()>& done, PrinterClock::time_point deadline);
+// deadline; cut short by what the interruption says.
+WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
+                   PrinterClock::time_point deadline);
 
 struct WriteOutcome {
   enum class End { kWritten, kFailed, kTimedOut, kCutShort, kGivenUp } end = End::kWritten;
@@ -34,7 +34,8 @@ struct WriteOutcome {
 // Writes one byte to a non-blocking descriptor, waiting for room until the
 // deadline. A reader that has gone is a failure with EPIPE, not SIGPIPE.
 // `given_up`, when set, is asked while there is no room: yes ends the wait.
-WriteOutcome write_byte(int fd, uint8_t byte, PrinterClock::time_point deadline,
+WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
+                        PrinterClock::time_point deadline,
                         const std::function<bool()>& given_up = nullptr);
 
 // The status bits of a failed write: a full disk or a file-size limit is out

@@ -13,26 +13,28 @@
 namespace printers {
 
 std::unique_ptr<core::Printer> make_printer(const PrinterTarget& target,
+                                            core::Interruption& interruption,
                                             std::chrono::milliseconds time_limit) {
   switch (target.kind) {
     case PrinterTarget::Kind::kCommand:
-      return std::make_unique<CommandPrinter>(target.name, time_limit);
+      return std::make_unique<CommandPrinter>(interruption, target.name, time_limit);
     case PrinterTarget::Kind::kFile:
-      return std::make_unique<FilePrinter>(target.name, time_limit, target.named_at_end);
+      return std::make_unique<FilePrinter>(interruption, target.name, time_limit,
+                                           target.named_at_end);
     case PrinterTarget::Kind::kNone:
       break;
   }
   return std::make_unique<core::NoPrinter>();
 }
 
-std::unique_ptr<core::Printer> open_printer(std::optional<std::string_view> option) {
+PrinterTarget program_printer_target(std::optional<std::string_view> option) {
   const char* environment = std::getenv("RLCALC_PRINTER");
-  return make_printer(choose_printer_target(
+  return choose_printer_target(
       option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
       []() -> std::optional<PrinterTarget> {
         if (!lp_on_path()) return std::nullopt;
         return PrinterTarget{PrinterTarget::Kind::kCommand, "lp"};
-      }));
+      });
 }
 
 bool lp_on_path() {

@@ -13,18 +13,21 @@
 #include <string_view>
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 #include "printers/printer_target.h"
 
 namespace printers {
 
+// Its waits give up for what `interruption` (the console's) says.
 std::unique_ptr<core::Printer> make_printer(
-    const PrinterTarget& target, std::chrono::milliseconds time_limit = kPrinterTimeLimit);
+    const PrinterTarget& target, core::Interruption& interruption,
+    std::chrono::milliseconds time_limit = kPrinterTimeLimit);
 
-// The printer of the program: the target of --printer when it is given,
+// The target of the program's printer: that of --printer when it is given,
 // chosen as choose_printer_target() says, this system's own printer being
 // |lp when an lp command is on PATH. PATH is searched only when nothing names
 // a printer.
-std::unique_ptr<core::Printer> open_printer(std::optional<std::string_view> option);
+PrinterTarget program_printer_target(std::optional<std::string_view> option);
 
 // True when PATH holds an executable lp.
 bool lp_on_path();

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "core/device/no_printer.h"
 #include "os/ctrl_events.h"
 #include "printers/command_job.h"
@@ -87,8 +87,12 @@ std::optional<FileIdentity> identity_of(HANDLE file) {
 // reports' lines already end in CR LF.
 class FilePrinter : public core::Printer {
  public:
-  FilePrinter(std::string path, std::chrono::milliseconds time_limit, std::string named_at_end)
-      : path_(std::move(path)), time_limit_(time_limit), named_at_end_(std::move(named_at_end)) {}
+  FilePrinter(core::Interruption& interruption, std::string path,
+              std::chrono::milliseconds time_limit, std::string named_at_end)
+      : interruption_(interruption),
+        path_(std::move(path)),
+        time_limit_(time_limit),
+        named_at_end_(std::move(named_at_end)) {}
   ~FilePrinter() override { close(); }
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -166,6 +170,7 @@ class FilePrinter : public core::Printer {
 
   uint8_t begin_job();
 
+  core::Interruption& interruption_;
   std::string path_;
   std::chrono::milliseconds time_limit_;
   std::string named_at_end_;
@@ -188,8 +193,9 @@ class FilePrinter : public core::Printer {
 // the pipe at the job's end.
 class CommandPrinter : public core::Printer {
  public:
-  CommandPrinter(std::string command, std::chrono::milliseconds time_limit)
-      : command_(std::move(command)), time_limit_(time_limit) {}
+  CommandPrinter(core::Interruption& interruption, std::string command,
+                 std::chrono::milliseconds time_limit)
+      : interruption_(interruption), command_(std::move(command)), time_limit_(time_limit) {}
   ~CommandPrinter() override { close(); }
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
@@ -209,6 +215,7 @@ class CommandPrinter : public core::Printer {
   std::string error_output() const;
   uint8_t finish(CommandJobEnd end, DWORD write_error = 0);
 
+  core::Interruption& interruption_;
   std::string command_;
   std::chrono::milliseconds time_limit_;
   bool running_ = false;
@@ -308,13 +315,11 @@ std::string CommandPrinter::error_output() const {
 // Waits a few milliseconds for the printer, or for what ends the wait
 // early: true when a break or a request to end the program came.
 // `process`, when given, ends the wait too.
-bool wait_cut_short(HANDLE process, DWORD milliseconds) {
-  core::watch_for_break();
-  if (core::break_pending() || core::pending_termination() != 0) return true;
+bool wait_cut_short(core::Interruption& interruption, HANDLE process, DWORD milliseconds) {
+  if (interruption.wait_cut_short()) return true;
   const HANDLE waits[] = {os::windows::wake_event(), process};
   WaitForMultipleObjects(process != nullptr ? 2 : 1, waits, FALSE, milliseconds);
-  core::watch_for_break();
-  return core::break_pending() || core::pending_termination() != 0;
+  return interruption.wait_cut_short();
 }
 
 constexpr DWORD kWaitStep = 5;
@@ -342,7 +347,7 @@ uint8_t FilePrinter::begin_job() {
         in_job_ = true;
         return 0;
       }
-      if (wait_cut_short(nullptr, kWaitStep)) {
+      if (wait_cut_short(interruption_, nullptr, kWaitStep)) {
         end_job();
         return core::kPrinterTimeout;
       }
@@ -372,7 +377,7 @@ uint8_t CommandPrinter::send(uint8_t byte) {
   while (unread() >= kPipeSize) {
     if (command_ended()) return finish(CommandJobEnd::kFinished);
     if (GetTickCount64() >= deadline) return finish(CommandJobEnd::kNotReading);
-    if (wait_cut_short(process_, kWaitStep)) return finish(CommandJobEnd::kCutShort);
+    if (wait_cut_short(interruption_, process_, kWaitStep)) return finish(CommandJobEnd::kCutShort);
   }
   DWORD written = 0;
   if (WriteFile(input_, &byte, 1, &written, nullptr) && written == 1) return 0;
@@ -395,7 +400,8 @@ uint8_t CommandPrinter::end_job() {
   while (!command_ended()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return finish(CommandJobEnd::kTimedOut);
-    if (wait_cut_short(process_, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20))))
+    if (wait_cut_short(interruption_, process_,
+                       static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20))))
       return finish(CommandJobEnd::kCutShort);
   }
   return finish(CommandJobEnd::kFinished);
@@ -418,7 +424,7 @@ uint8_t CommandPrinter::finish(CommandJobEnd end, DWORD write_error) {
   job.exit_status = static_cast<int>(code);
   job.left_unread = left_unread;
   job.error_output = error_output();
-  job.termination_signal = core::pending_termination();
+  job.termination_signal = interruption_.pending_termination();
   CommandJobOutcome outcome = command_job_outcome(command_, job);
   for (HANDLE* handle : {&process_, &unread_, &job_})
     if (*handle != nullptr) CloseHandle(std::exchange(*handle, nullptr));
@@ -556,28 +562,33 @@ std::optional<std::string> default_printer() {
 
 }  // namespace
 
-std::unique_ptr<core::Printer> open_printer(std::optional<std::string_view> option,
-                                            std::chrono::milliseconds time_limit) {
+PrinterTarget program_printer_target(std::optional<std::string_view> option) {
   const char* environment = std::getenv("RLCALC_PRINTER");
   const std::optional<std::string> default_name = default_printer();
-  const PrinterTarget target = choose_printer_target(
+  return choose_printer_target(
       option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
       [&]() -> std::optional<PrinterTarget> {
         if (!default_name) return std::nullopt;
         return PrinterTarget{PrinterTarget::Kind::kFile, *default_name};
       });
+}
+
+std::unique_ptr<core::Printer> make_printer(const PrinterTarget& target,
+                                            core::Interruption& interruption,
+                                            std::chrono::milliseconds time_limit) {
   if (const std::optional<std::string> name =
-          windows_printer(target, is_installed_printer, default_name))
+          windows_printer(target, is_installed_printer, default_printer()))
     return std::make_unique<SpoolerPrinter>(*name);
   switch (target.kind) {
     case PrinterTarget::Kind::kNone:
       return std::make_unique<core::NoPrinter>();
     case PrinterTarget::Kind::kCommand:
-      return std::make_unique<CommandPrinter>(target.name, time_limit);
+      return std::make_unique<CommandPrinter>(interruption, target.name, time_limit);
     case PrinterTarget::Kind::kFile:
       break;
   }
-  return std::make_unique<FilePrinter>(target.name, time_limit, file_named_at_end(target));
+  return std::make_unique<FilePrinter>(interruption, target.name, time_limit,
+                                       file_named_at_end(target));
 }
 
 }  // namespace printers::windows

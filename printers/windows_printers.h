@@ -12,15 +12,19 @@
 #include <string_view>
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 #include "printers/printer_target.h"
 
 namespace printers::windows {
 
-// The printer of the program: the target of --printer when it is given,
+// The target of the program's printer: that of --printer when it is given,
 // chosen as choose_printer_target() says, this system's own printer being
 // the default Windows printer when there is one.
-std::unique_ptr<core::Printer> open_printer(
-    std::optional<std::string_view> option,
+PrinterTarget program_printer_target(std::optional<std::string_view> option);
+
+// Its waits give up for what `interruption` (the console's) says.
+std::unique_ptr<core::Printer> make_printer(
+    const PrinterTarget& target, core::Interruption& interruption,
     std::chrono::milliseconds time_limit = kPrinterTimeLimit);
 
 }  // namespace printers::windows

@@ -609,8 +609,34 @@ const rlcalcPage = (() => {
     item.append(`Report ${number}`, link, print);
     $('report-list').appendChild(item);
     $('reports').hidden = false;
-    link.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    foldReports();
   }
+
+  // The latest report is always in view whole: earlier ones that do not fit
+  // beside it fold behind a button that shows them all, and the list then
+  // scrolls, to its end.
+  const reportsBox = $('reports');
+  const earlier = $('reports-earlier');
+  let allReports = false;
+  function foldReports() {
+    const items = [...$('report-list').children];
+    let folded = 0;
+    for (const item of items) item.hidden = false;
+    earlier.hidden = true;
+    if (!allReports) {
+      while (reportsBox.scrollWidth > reportsBox.clientWidth && folded < items.length - 1) {
+        items[folded++].hidden = true;
+        earlier.hidden = false;
+        earlier.textContent = `${folded} earlier`;
+      }
+    }
+    earlier.setAttribute('aria-label', `Show ${folded} earlier reports`);
+    reportsBox.scrollLeft = reportsBox.scrollWidth;
+  }
+  earlier.addEventListener('click', () => {
+    allReports = true;
+    foldReports();
+  });
 
   // Printing, from Print or from the browser, prints a report: the one asked
   // for, else the latest; the screen when there is none.

@@ -10,11 +10,16 @@ namespace consoles {
 
 class MemoryConsole : public core::Console {
  public:
-  MemoryConsole(core::Keyboard& keyboard, core::Speaker& speaker, core::Display& display,
-                int width = 80)
-      : keyboard_(keyboard), speaker_(speaker), display_(display), width_(width) {}
+  MemoryConsole(core::Keyboard& keyboard, core::Interruption& interruption, core::Speaker& speaker,
+                core::Display& display, int width = 80)
+      : keyboard_(keyboard),
+        interruption_(interruption),
+        speaker_(speaker),
+        display_(display),
+        width_(width) {}
 
   core::Keyboard& keyboard() override { return keyboard_; }
+  core::Interruption& interruption() override { return interruption_; }
   core::Speaker& speaker() override { return speaker_; }
   int screen_width() const override { return width_; }
   core::Display& attach(core::Screen& screen) override {
@@ -26,6 +31,7 @@ class MemoryConsole : public core::Console {
 
  private:
   core::Keyboard& keyboard_;
+  core::Interruption& interruption_;
   core::Speaker& speaker_;
   core::Display& display_;
   int width_;

@@ -1,11 +1,11 @@
 #include "consoles/memory/memory_keyboard.h"
 
-#include "core/device/break_flag.h"
 #include "core/keys/key_decoder.h"
 
 namespace consoles {
 
-MemoryKeyboard::MemoryKeyboard(std::vector<core::Key> keys) : script_(keys.begin(), keys.end()) {}
+MemoryKeyboard::MemoryKeyboard(core::Interruption& interruption, std::vector<core::Key> keys)
+    : interruption_(&interruption), script_(keys.begin(), keys.end()) {}
 
 void MemoryKeyboard::add(core::Key key) {
   script_.push_back(key);
@@ -26,7 +26,7 @@ std::optional<core::Key> MemoryKeyboard::read_key() {
   if (script_.empty()) return kEndOfInput;
   const std::optional<core::Key> entry = script_.front();
   script_.pop_front();
-  if (!entry) core::post_break();
+  if (!entry) interruption_->post_break();
   return entry;
 }
 

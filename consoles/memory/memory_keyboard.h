@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 
 namespace consoles {
 
 class MemoryKeyboard : public core::Keyboard {
  public:
-  MemoryKeyboard() = default;
-  explicit MemoryKeyboard(std::vector<core::Key> keys);
+  // The script's break signals post their breaks to `interruption`.
+  explicit MemoryKeyboard(core::Interruption& interruption, std::vector<core::Key> keys = {});
 
   void add(core::Key key);
   // Bytes decoded as a whole stream, ended: a trailing Esc is kEscape.
@@ -31,6 +32,7 @@ class MemoryKeyboard : public core::Keyboard {
   std::size_t remaining() const { return script_.size(); }
 
  private:
+  core::Interruption* interruption_;
   std::deque<std::optional<core::Key>> script_;
 };
 

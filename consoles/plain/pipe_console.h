@@ -2,8 +2,8 @@
 // Plain mode on Windows, when standard input or output is not the console
 // (a pipe in PowerShell or cmd, a file): keys from standard input, the
 // transcript on standard output in text mode, so its lines end in CR LF, and
-// no sound. Ctrl-C and Ctrl-Break in a console, and its closing, raise the
-// flags of console/break_flag.h and take effect at the next key wait.
+// no sound. Ctrl-C and Ctrl-Break in a console, and its closing, are posted
+// to the console's interruption and take effect at the next key wait.
 
 #include <windows.h>
 
@@ -22,13 +22,14 @@ class PipeKeyboard : public core::Keyboard {
  public:
   // `before_blocking` runs when a key must be waited for because none is
   // readable yet.
-  explicit PipeKeyboard(std::function<void()> before_blocking);
+  PipeKeyboard(core::Interruption& interruption, std::function<void()> before_blocking);
   std::optional<core::Key> read_key() override;
 
  private:
   bool readable_now() const;
 
   HANDLE input_;
+  core::Interruption& interruption_;
   std::function<void()> before_blocking_;
   core::KeyDecoder decoder_;
   bool at_end_ = false;

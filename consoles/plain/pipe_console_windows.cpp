@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "consoles/plain/pipe_console.h"
-#include "core/device/break_flag.h"
 #include "os/ctrl_events.h"
 
 namespace consoles::windows {
 
-PipeKeyboard::PipeKeyboard(std::function<void()> before_blocking)
-    : input_(GetStdHandle(STD_INPUT_HANDLE)), before_blocking_(std::move(before_blocking)) {}
+PipeKeyboard::PipeKeyboard(core::Interruption& interruption, std::function<void()> before_blocking)
+    : input_(GetStdHandle(STD_INPUT_HANDLE)),
+      interruption_(interruption),
+      before_blocking_(std::move(before_blocking)) {}
 
 bool PipeKeyboard::readable_now() const {
   switch (GetFileType(input_)) {
@@ -32,10 +33,8 @@ std::optional<core::Key> PipeKeyboard::read_key() {
     if (const std::optional<core::Key> key = decoder_.next()) return key;
     if (at_end_) return kEndOfInput;
     if (before_blocking_ && !readable_now()) before_blocking_();
-    if (core::pending_termination() != 0 || core::take_break()) {
-      if (core::pending_termination() == 0) core::post_break();
+    if (interruption_.pending_termination() != 0 || interruption_.break_pending())
       return std::nullopt;
-    }
     DWORD count = 0;
     if (!ReadFile(input_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &count, nullptr)) {
       // A break or an end cancels the read.
@@ -52,8 +51,9 @@ std::optional<core::Key> PipeKeyboard::read_key() {
 }
 
 // What a waiting person must see goes out before the keyboard blocks.
-PipeConsole::PipeConsole() : TranscriptConsole(input_), input_([this] { flush_transcript(); }) {
-  os::windows::install_ctrl_handler(true);
+PipeConsole::PipeConsole()
+    : TranscriptConsole(input_), input_(interruption(), [this] { flush_transcript(); }) {
+  os::windows::install_ctrl_handler(interruption(), true);
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD output_mode;
   if (GetConsoleMode(input, &typing_mode_) &&
@@ -63,6 +63,7 @@ PipeConsole::PipeConsole() : TranscriptConsole(input_), input_([this] { flush_tr
 
 PipeConsole::~PipeConsole() {
   if (echo_turned_off_) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), typing_mode_);
+  os::windows::forget_interruption();
 }
 
 }  // namespace consoles::windows

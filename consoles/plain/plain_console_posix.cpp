@@ -2,12 +2,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string_view>
 
 #include "consoles/plain/plain_console.h"
-#include "core/device/break_flag.h"
 #include "os/ending_signals.h"
 
 namespace consoles {
@@ -16,16 +16,20 @@ namespace {
 // The modes of a terminal on standard input as found, and with its echo off.
 termios typing_modes, quiet_modes;
 volatile std::sig_atomic_t echo_turned_off = 0;
+// A handler has no way to the console but this: the console's interruption,
+// set while the console lives.
+std::atomic<core::Interruption*> signalled{nullptr};
+static_assert(std::atomic<core::Interruption*>::is_always_lock_free);
 
 void set_modes(const termios& modes) {
   if (echo_turned_off) tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 void on_interrupt(int) {
-  core::post_break();
+  if (core::Interruption* interruption = signalled.load()) interruption->post_break();
 }
 void on_termination(int signal) {
-  core::post_termination(signal);
+  if (core::Interruption* interruption = signalled.load()) interruption->post_termination(signal);
 }
 void on_crash(int signal) {
   set_modes(typing_modes);
@@ -50,7 +54,8 @@ void set_handler(int signal, void (*handler)(int), int flags) {
 
 // The signals of a break and an end must cut a blocked read short, so no
 // SA_RESTART.
-void install_signal_handlers() {
+void install_signal_handlers(core::Interruption& interruption) {
+  signalled.store(&interruption);
   set_handler(SIGINT, on_interrupt, 0);
   for (int signal : os::posix::ending_signals())
     if (!os::posix::ignored_at_start(signal)) set_handler(signal, on_termination, 0);
@@ -91,9 +96,10 @@ void turn_echo_off() {
 // What a waiting person must see goes out before the keyboard blocks.
 PlainConsole::PlainConsole()
     : TranscriptConsole(input_),
-      input_([this] { flush_transcript(); },
-             [this](std::string_view typed) { terminal_showed(typed); }) {
-  install_signal_handlers();
+      input_(
+          interruption(), [this] { flush_transcript(); },
+          [this](std::string_view typed) { terminal_showed(typed); }) {
+  install_signal_handlers(interruption());
   if (terminal_echoes_typing()) {
     set_terminal_echoes();
   } else {
@@ -104,6 +110,7 @@ PlainConsole::PlainConsole()
 PlainConsole::~PlainConsole() {
   set_modes(typing_modes);
   echo_turned_off = 0;
+  signalled.store(nullptr);
 }
 
 }  // namespace consoles

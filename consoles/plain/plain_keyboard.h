@@ -8,17 +8,20 @@
 #include <string_view>
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 #include "core/keys/key_decoder.h"
 
 namespace consoles {
 
 class PlainKeyboard : public core::Keyboard {
  public:
+  // A break or a termination posted to `interruption` cuts a wait short.
   // `before_blocking` runs when a key must be waited for because none is
   // readable yet: what a waiting person must see goes out then.
   // `typed_after_wait` is given the bytes of each read that followed such a
   // wait: at a terminal that echoes, what it showed after the output so far.
-  explicit PlainKeyboard(std::function<void()> before_blocking = {},
+  explicit PlainKeyboard(core::Interruption& interruption,
+                         std::function<void()> before_blocking = {},
                          std::function<void(std::string_view)> typed_after_wait = {});
 
   // Returns nullopt when a break is pending or a signal cut the wait short.
@@ -27,6 +30,7 @@ class PlainKeyboard : public core::Keyboard {
  private:
   bool wait_for_input();
 
+  core::Interruption& interruption_;
   std::function<void()> before_blocking_;
   std::function<void(std::string_view)> typed_after_wait_;
   bool waited_ = false;

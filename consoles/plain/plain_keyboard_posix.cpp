@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "consoles/plain/plain_keyboard.h"
-#include "core/device/break_flag.h"
 #include "os/ending_signals.h"
 
 namespace consoles {
@@ -22,9 +21,11 @@ bool readable_now() {
 
 }  // namespace
 
-PlainKeyboard::PlainKeyboard(std::function<void()> before_blocking,
+PlainKeyboard::PlainKeyboard(core::Interruption& interruption,
+                             std::function<void()> before_blocking,
                              std::function<void(std::string_view)> typed_after_wait)
-    : before_blocking_(std::move(before_blocking)),
+    : interruption_(interruption),
+      before_blocking_(std::move(before_blocking)),
       typed_after_wait_(std::move(typed_after_wait)) {}
 
 std::optional<core::Key> PlainKeyboard::read_key() {
@@ -59,9 +60,7 @@ bool PlainKeyboard::wait_for_input() {
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
   bool ready = false;
-  if (core::take_break()) {
-    core::post_break();
-  } else if (core::pending_termination() == 0) {
+  if (!interruption_.break_pending() && interruption_.pending_termination() == 0) {
     fd_set input;
     FD_ZERO(&input);
     FD_SET(STDIN_FILENO, &input);

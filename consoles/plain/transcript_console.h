@@ -20,6 +20,7 @@ class TranscriptConsole : public core::Console {
   TranscriptConsole& operator=(const TranscriptConsole&) = delete;
 
   core::Keyboard& keyboard() override { return answers_; }
+  core::Interruption& interruption() override { return interruption_; }
   core::Speaker& speaker() override { return speaker_; }
   int screen_width() const override { return 80; }
   // Starts the transcript of this screen model. A failed write of it throws
@@ -42,6 +43,7 @@ class TranscriptConsole : public core::Console {
   }
 
  private:
+  core::Interruption interruption_;
   std::unique_ptr<PlainDisplay> display_;
   AnswerWatch answers_;
   core::SilentSpeaker speaker_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "consoles/terminal/console_tones.h"
-#include "core/device/break_flag.h"
 #include "os/ending_signals.h"
 
 namespace consoles::terminal {
@@ -40,6 +40,11 @@ Bytes rescue_sequence, cursor_reset_sequence;
 volatile std::sig_atomic_t taken = 0, shape_changed = 0, console_speaker = 0;
 volatile std::sig_atomic_t interrupted = 0, resized = 0, continued = 0, suspend = 0;
 
+// A handler has no way to the console but this: the console's interruption,
+// set while the handlers are installed.
+std::atomic<core::Interruption*> signalled{nullptr};
+static_assert(std::atomic<core::Interruption*>::is_always_lock_free);
+
 std::vector<std::pair<int, struct sigaction>> old_actions;
 stack_t old_stack;
 alignas(16) char crash_stack[64 * 1024];
@@ -58,7 +63,7 @@ void on_signal(int sig) {
   const int saved_errno = errno;
   switch (sig) {
     case SIGINT:
-      core::post_break();
+      if (core::Interruption* interruption = signalled.load()) interruption->post_break();
       interrupted = 1;
       break;
     case SIGWINCH:
@@ -71,7 +76,7 @@ void on_signal(int sig) {
       suspend = 1;
       break;
     default:  // a signal that ends the program: the dialogue ends at the next key wait
-      core::post_termination(sig);
+      if (core::Interruption* interruption = signalled.load()) interruption->post_termination(sig);
   }
   errno = saved_errno;
 }
@@ -151,7 +156,8 @@ void write_terminal(std::string_view bytes) {
   }
 }
 
-void install_signal_handlers() {
+void install_signal_handlers(core::Interruption& interruption) {
+  signalled.store(&interruption);
   old_actions.clear();
   // A break must end a wait for input, so SIGINT does not restart calls.
   for (int sig : kTerminalSignals) install(sig, on_signal, sig == SIGINT ? 0 : SA_RESTART);
@@ -168,6 +174,7 @@ void restore_signal_handlers() {
   for (const auto& [sig, action] : old_actions) sigaction(sig, &action, nullptr);
   old_actions.clear();
   sigaltstack(&old_stack, nullptr);
+  signalled.store(nullptr);
 }
 
 bool take_interrupted() {

@@ -1,13 +1,16 @@
 #pragma once
 // The signals that concern the terminal. Handlers only raise flags: SIGINT
-// and the signals that end the program (console/posix) the console's, taken
-// at the next key wait, the others their own here. Crashes are the exception: they give the
-// terminal back on the spot, from what was saved here beforehand, and end the program.
+// and the signals that end the program (os/ending_signals.h) post to the
+// console's interruption, taken at the next key wait; the others raise their
+// own here. Crashes are the exception: they give the terminal back on the
+// spot, from what was saved here beforehand, and end the program.
 
 #include <poll.h>
 #include <signal.h>
 
 #include <string_view>
+
+#include "core/device/interruption.h"
 
 namespace consoles::terminal {
 
@@ -30,7 +33,9 @@ void set_console_speaker(bool console);
 // Writes all the bytes to stdout, as far as it takes them; async-signal-safe.
 void write_terminal(std::string_view bytes);
 
-void install_signal_handlers();
+// SIGINT posts a break to `interruption`, a signal that ends the program a
+// termination, until the handlers are restored.
+void install_signal_handlers(core::Interruption& interruption);
 void restore_signal_handlers();
 
 // Flags raised by the handlers, each read and cleared here.

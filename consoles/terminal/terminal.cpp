@@ -24,7 +24,7 @@
 #include "consoles/terminal/signals.h"
 #include "consoles/terminal/speaker.h"
 #include "consoles/terminal/terminfo.h"
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "core/keys/key_sequences.h"
 
 namespace consoles::terminal {
@@ -135,7 +135,8 @@ struct TerminalState {
 // returns, and the console refreshes the display before waiting again.
 class TerminalKeyboard : public core::Keyboard {
  public:
-  explicit TerminalKeyboard(TerminalState& state) : state_(state), ctrl_(bind_keys()) {}
+  TerminalKeyboard(TerminalState& state, core::Interruption& interruption)
+      : state_(state), interruption_(interruption), ctrl_(bind_keys()) {}
   std::optional<core::Key> read_key() override;
   // Keys typed while the program waits for the printer are kept for the next
   // key wait, but a Ctrl-C among them is a break at once.
@@ -146,6 +147,7 @@ class TerminalKeyboard : public core::Keyboard {
   std::optional<core::Key> decode(CursesInput input);
 
   TerminalState& state_;
+  core::Interruption& interruption_;
   CtrlKeyCodes ctrl_;
   std::deque<CursesInput> held_;  // fetched after an Esc, not part of its key
   bool input_ended_ = false;
@@ -199,7 +201,7 @@ void TerminalState::suspend() {
 std::optional<core::Key> TerminalKeyboard::read_key() {
   const SignalBlock block;
   for (;;) {
-    if (core::pending_termination() != 0) return std::nullopt;
+    if (interruption_.pending_termination() != 0) return std::nullopt;
     if (take_suspend()) {
       state_.suspend();
       return std::nullopt;
@@ -224,7 +226,7 @@ void TerminalKeyboard::look_for_break() {
   for (int status; (status = wget_wch(stdscr, &value)) != ERR;) {
     const CursesInput input{status == KEY_CODE_YES, value};
     if (!input.key_code && input.value == core::kBreak) {
-      core::post_break();
+      interruption_.post_break();
       return;
     }
     held_.push_back(input);
@@ -289,14 +291,30 @@ void TerminalDisplay::hand_back() {
 
 }  // namespace
 
-struct TerminalConsole::Session {
-  Session(SCREEN* curses, bool quiet, bool utf8) : state(curses, quiet, utf8), keyboard(state) {
-    core::set_break_watch([this] { keyboard.look_for_break(); });
+// In raw mode a Ctrl-C is a key: while the program waits for the printer, the
+// keyboard looks for one among the keys typed meanwhile.
+class TerminalInterruption : public core::Interruption {
+ public:
+  TerminalKeyboard* keyboard = nullptr;  // once the terminal is taken over
+
+ protected:
+  void look_for_break() override {
+    if (keyboard != nullptr) keyboard->look_for_break();
   }
-  ~Session() { core::set_break_watch(nullptr); }
+};
+
+struct TerminalConsole::Session {
+  Session(std::unique_ptr<TerminalInterruption> signalled, SCREEN* curses, bool quiet, bool utf8)
+      : interruption(std::move(signalled)),
+        state(curses, quiet, utf8),
+        keyboard(state, *interruption) {
+    interruption->keyboard = &keyboard;
+  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // The signal handlers post to it until the state restores them.
+  std::unique_ptr<TerminalInterruption> interruption;
   TerminalState state;
   TerminalKeyboard keyboard;
   std::optional<TerminalDisplay> display;
@@ -306,8 +324,9 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(bool quiet) {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   save_modes();
+  auto interruption = std::make_unique<TerminalInterruption>();
   // Ours before ncurses starts, so that it leaves the signals to us.
-  install_signal_handlers();
+  install_signal_handlers(*interruption);
   use_tioctl(TRUE);
   SCREEN* curses = can_place_cursor() ? newterm(nullptr, stdout, stdin) : nullptr;
   if (curses == nullptr) {
@@ -323,7 +342,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(bool quiet) {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelayMs);
   curs_set(0);
-  auto session = std::make_unique<Session>(curses, quiet, utf8);
+  auto session = std::make_unique<Session>(std::move(interruption), curses, quiet, utf8);
   set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
                       capability("rmcup"));
   set_cursor_reset_sequence(session->state.shapes.reset);
@@ -343,6 +362,9 @@ core::Speaker& TerminalConsole::speaker() {
 }
 core::Keyboard& TerminalConsole::keyboard() {
   return session_->keyboard;
+}
+core::Interruption& TerminalConsole::interruption() {
+  return *session_->interruption;
 }
 
 core::Display& TerminalConsole::attach(core::Screen& screen) {

@@ -27,6 +27,9 @@ class TerminalConsole : public core::Console {
   core::Speaker& speaker() override;
   // Keys typed on the terminal; the display is drawn by its own refresh().
   core::Keyboard& keyboard() override;
+  // SIGINT and the signals that end the program post here; a Ctrl-C typed
+  // while the printer is waited for is found in the keys typed meanwhile.
+  core::Interruption& interruption() override;
   // Starts showing this screen model; its hand_back() ends the terminal's use
   // and leaves the rows above the cursor on the terminal's normal screen.
   core::Display& attach(core::Screen& screen) override;

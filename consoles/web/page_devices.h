@@ -61,6 +61,9 @@ class PageConsole : public core::Console {
  public:
   PageConsole();
   core::Keyboard& keyboard() override { return keyboard_; }
+  // The page posts nothing: its Ctrl-C and Ctrl-Break reach the keyboard as
+  // keys, and nothing but a key is waited for.
+  core::Interruption& interruption() override { return interruption_; }
   core::Speaker& speaker() override { return speaker_; }
   int screen_width() const override { return width_; }
   core::Display& attach(core::Screen& screen) override;
@@ -71,6 +74,7 @@ class PageConsole : public core::Console {
 
  private:
   PageKeyboard keyboard_;
+  core::Interruption interruption_;
   PageSpeaker speaker_;
   std::unique_ptr<PageDisplay> display_;
   int width_;

@@ -17,8 +17,8 @@
 #include "consoles/windows/colour_table.h"
 #include "consoles/windows/console_keys.h"
 #include "consoles/windows/frame.h"
-#include "core/device/break_flag.h"
 #include "core/device/cp437.h"
+#include "core/device/interruption.h"
 #include "core/device/silent_speaker.h"
 #include "os/ctrl_events.h"
 
@@ -157,19 +157,22 @@ void ConsoleState::give_back() {
 
 class ConsoleKeyboard : public core::Keyboard {
  public:
-  explicit ConsoleKeyboard(ConsoleState& state) : state_(state) {}
+  ConsoleKeyboard(ConsoleState& state, core::Interruption& interruption)
+      : state_(state), interruption_(interruption) {}
   std::optional<core::Key> read_key() override;
+  const core::Interruption& interruption() const { return interruption_; }
   // Set when the window changed size; the display takes it.
   bool resized = true;
 
  private:
   ConsoleState& state_;
+  core::Interruption& interruption_;
   std::deque<core::Key> keys_;
 };
 
 std::optional<core::Key> ConsoleKeyboard::read_key() {
   while (keys_.empty()) {
-    if (core::pending_termination() != 0) return std::nullopt;
+    if (interruption_.pending_termination() != 0) return std::nullopt;
     const HANDLE waits[] = {state_.input, os::windows::wake_event()};
     const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (woken != WAIT_OBJECT_0) return std::nullopt;
@@ -289,7 +292,7 @@ void ConsoleDisplay::draw(const Frame& frame) {
 
 void ConsoleDisplay::wait_for_a_key() {
   SetConsoleTitleW(kClosingTitle);
-  while (core::pending_termination() == 0) {
+  while (keyboard_.interruption().pending_termination() == 0) {
     const HANDLE waits[] = {state_.input, os::windows::wake_event()};
     if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;
@@ -357,7 +360,7 @@ void ConsoleDisplay::hand_back() {
 // While the program waits for a print job, a Ctrl-C typed then is a key
 // in the console's input: it is taken from there and posted as a break,
 // with the keys typed before it, which the break makes moot.
-void take_ctrl_c_from(HANDLE input) {
+void take_ctrl_c_from(HANDLE input, core::Interruption& interruption) {
   INPUT_RECORD records[64];
   DWORD count = 0;
   if (!PeekConsoleInputW(input, records, 64, &count)) return;
@@ -368,16 +371,30 @@ void take_ctrl_c_from(HANDLE input) {
                          static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
     if (key_for(event) != core::Key::character(core::kBreak)) continue;
     ReadConsoleInputW(input, records, i + 1, &count);
-    core::post_break();
+    interruption.post_break();
     return;
   }
 }
 
 }  // namespace
 
+// A Ctrl-C typed while the console's input is read is a key: while the
+// program waits for the printer, it is looked for in the input.
+class ConsoleInterruption : public core::Interruption {
+ public:
+  explicit ConsoleInterruption(const ConsoleState& state) : state_(state) {}
+
+ protected:
+  void look_for_break() override { take_ctrl_c_from(state_.input, *this); }
+
+ private:
+  const ConsoleState& state_;
+};
+
 struct WindowsConsole::Session {
   ConsoleState state;
-  ConsoleKeyboard keyboard{state};
+  ConsoleInterruption interruption{state};
+  ConsoleKeyboard keyboard{state, interruption};
   std::optional<BeepSpeaker> beeper;
   core::SilentSpeaker silent;
   std::optional<ConsoleDisplay> display;
@@ -401,23 +418,26 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   state.coloured = no_color == nullptr || *no_color == '\0';
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
   if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
-  os::windows::install_ctrl_handler(false);
+  os::windows::install_ctrl_handler(session->interruption, false);
   if (!quiet) session->beeper.emplace();
   state.take();
-  core::set_break_watch([input = state.input] { take_ctrl_c_from(input); });
   return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(session)));
 }
 
 WindowsConsole::WindowsConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
 
 WindowsConsole::~WindowsConsole() {
-  core::set_break_watch(nullptr);
+  os::windows::forget_interruption();
   if (session_->beeper) session_->beeper->stop();
   session_->state.give_back();
 }
 
 core::Keyboard& WindowsConsole::keyboard() {
   return session_->keyboard;
+}
+
+core::Interruption& WindowsConsole::interruption() {
+  return session_->interruption;
 }
 
 core::Speaker& WindowsConsole::speaker() {

@@ -24,6 +24,9 @@ class WindowsConsole : public core::Console {
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
   core::Keyboard& keyboard() override;
+  // Ctrl-C, Ctrl-Break and the console's closing post here; a Ctrl-C typed
+  // while the printer is waited for is taken from the console's input.
+  core::Interruption& interruption() override;
   core::Speaker& speaker() override;
   int screen_width() const override;
   core::Display& attach(core::Screen& screen) override;

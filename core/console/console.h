@@ -5,6 +5,7 @@
 // it and hands it to the session with a printer.
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 #include "core/screen/screen.h"
 
 namespace core {
@@ -14,6 +15,24 @@ class Console {
   virtual ~Console() = default;
 
   virtual Keyboard& keyboard() = 0;
+  // Breaks and requests to end, which the session hands to the line editor,
+  // the output and the printer (the entry point makes the printer with it).
+  // The console's contract:
+  // - It posts a break for every Ctrl-C (or Ctrl-Break) that does not reach
+  //   the line editor as a key: one a signal or a control handler reports,
+  //   and one found by look_for_break. A Ctrl-C read as a key in a key wait
+  //   is returned as kBreak, not posted.
+  // - It posts a termination for every request to end the program (a signal
+  //   that ends it, the console being closed), with the signal's number.
+  // - Either one wakes a key wait at once: read_key returns nullopt, and the
+  //   line editor delivers the termination (TerminationRequested) or the
+  //   break (as Ctrl-C) before any key typed after it. A printer's wait
+  //   gives up for either one, and the output then delivers it the same way.
+  // - A keyboard that reads Ctrl-C as a key overrides look_for_break: while
+  //   the program waits for something else (the printer), it takes a Ctrl-C
+  //   typed meanwhile from its input and posts the break.
+  // The interruption lives as long as the console.
+  virtual Interruption& interruption() = 0;
   virtual Speaker& speaker() = 0;
   // 80 columns, or 40 where the console had too little room for 80 at start.
   virtual int screen_width() const = 0;

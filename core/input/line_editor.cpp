@@ -3,16 +3,26 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/device/break_flag.h"
-
 namespace core {
 namespace {
 
-constexpr uint8_t kEraseToEnd = 5;
-constexpr uint8_t kToEnd = 14;
-constexpr uint8_t kToggleInsert = 18;
-constexpr uint8_t kRight = 28;
-constexpr uint8_t kLeft = 29;
+// The codes of the editing keys: the key that gives each, then the control
+// key that types it.
+constexpr uint8_t kEraseToEnd = 5;     // Ctrl-End, Ctrl-E
+constexpr uint8_t kToEnd = 14;         // End, Ctrl-N
+constexpr uint8_t kToggleInsert = 18;  // Ins, Ctrl-R
+constexpr uint8_t kRight = 28;         // Right, Ctrl-backslash
+constexpr uint8_t kLeft = 29;          // Left, Ctrl-right bracket
+// The codes of moves this editor does not make: each is refused.
+constexpr uint8_t kWordLeft = 2;      // Ctrl-Left, Ctrl-B
+constexpr uint8_t kWordRight = 6;     // Ctrl-Right, Ctrl-F
+constexpr uint8_t kLineFeed = 10;     // Alt-Enter, Ctrl-J
+constexpr uint8_t kHome = 11;         // Home, Ctrl-K
+constexpr uint8_t kClearScreen = 12;  // Ctrl-Home, Ctrl-L
+constexpr uint8_t kUp = 30;           // Up, Ctrl-6
+constexpr uint8_t kDown = 31;         // Down, Ctrl-minus
+// Ctrl-PgDn's code, which is entered as a character, as Ctrl-A's.
+constexpr uint8_t kCtrlPgDn = 1;
 
 std::optional<uint8_t> code_of(ExtendedKey key) {
   switch (key) {
@@ -21,13 +31,13 @@ std::optional<uint8_t> code_of(ExtendedKey key) {
     case ExtendedKey::kRight:
       return kRight;
     case ExtendedKey::kAltEnter:
-      return 10;
+      return kLineFeed;
     case ExtendedKey::kCtrlRight:
-      return 6;
+      return kWordRight;
     case ExtendedKey::kCtrlLeft:
-      return 2;
+      return kWordLeft;
     case ExtendedKey::kCtrlPgDn:
-      return 1;
+      return kCtrlPgDn;
     case ExtendedKey::kIns:
       return kToggleInsert;
     case ExtendedKey::kDel:
@@ -37,13 +47,13 @@ std::optional<uint8_t> code_of(ExtendedKey key) {
     case ExtendedKey::kCtrlEnd:
       return kEraseToEnd;
     case ExtendedKey::kHome:
-      return 11;
+      return kHome;
     case ExtendedKey::kCtrlHome:
-      return 12;
+      return kClearScreen;
     case ExtendedKey::kUp:
-      return 30;
+      return kUp;
     case ExtendedKey::kDown:
-      return 31;
+      return kDown;
     case ExtendedKey::kOther:
       return std::nullopt;
   }
@@ -52,8 +62,13 @@ std::optional<uint8_t> code_of(ExtendedKey key) {
 
 }  // namespace
 
-LineEditor::LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker)
-    : screen_(screen), keyboard_(keyboard), display_(display), speaker_(speaker) {}
+LineEditor::LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker,
+                       Interruption& interruption)
+    : screen_(screen),
+      keyboard_(keyboard),
+      display_(display),
+      speaker_(speaker),
+      interruption_(interruption) {}
 
 std::string_view LineEditor::read_line() {
   begin();
@@ -79,8 +94,8 @@ std::string_view LineEditor::line() const {
 // while the wait lasts.
 Key LineEditor::next_key() {
   while (true) {
-    if (const int signal = pending_termination()) throw TerminationRequested{signal};
-    if (take_break()) return Key::character(kBreak);
+    if (const int signal = interruption_.pending_termination()) throw TerminationRequested{signal};
+    if (interruption_.take_break()) return Key::character(kBreak);
     screen_.set_cursor_shape(state_.insert_mode ? CursorShape::kBlock : CursorShape::kUnderline);
     display_.refresh();
     const std::optional<Key> key = keyboard_.read_key();
@@ -134,13 +149,13 @@ bool LineEditor::take(Key key) {
     case kDelete:
       delete_at_cursor();
       break;
-    case 2:
-    case 6:
-    case 10:
-    case 11:
-    case 12:
-    case 30:
-    case 31:
+    case kWordLeft:
+    case kWordRight:
+    case kLineFeed:
+    case kHome:
+    case kClearScreen:
+    case kUp:
+    case kDown:
       refuse();
       break;
     case kTab:

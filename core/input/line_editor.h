@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 #include "core/screen/screen.h"
 
 namespace core {
@@ -27,7 +28,8 @@ struct EditorState {
 
 class LineEditor {
  public:
-  LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker);
+  LineEditor(Screen& screen, Keyboard& keyboard, Display& display, Speaker& speaker,
+             Interruption& interruption);
 
   // Waits for keys until Enter and returns the whole line. The view stays
   // valid until the next line is begun.
@@ -58,6 +60,7 @@ class LineEditor {
   Keyboard& keyboard_;
   Display& display_;
   Speaker& speaker_;
+  Interruption& interruption_;
   EditorState state_;
 };
 

@@ -56,8 +56,11 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
   return {Conversion::Outcome::kAccepted, std::move(values)};
 }
 
-LineInput::LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker)
-    : output_(output), display_(display), editor_(output.screen(), keyboard, display, speaker) {}
+LineInput::LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker,
+                     Interruption& interruption)
+    : output_(output),
+      display_(display),
+      editor_(output.screen(), keyboard, display, speaker, interruption) {}
 
 std::vector<FieldValue> LineInput::ask(std::string_view prompt, std::span<const FieldKind> kinds) {
   while (true) {

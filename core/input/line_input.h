@@ -30,7 +30,8 @@ Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds)
 
 class LineInput {
  public:
-  LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker);
+  LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker,
+            Interruption& interruption);
 
   // Asks until a line is accepted and returns one value per field; the caller
   // stores them.

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "arith/run_error.h"
-#include "core/device/break_flag.h"
 #include "core/numbers/format.h"
 
 namespace core {
 
-Output::Output(Screen& screen, Printer& printer) : screen_(screen), printer_(printer) {}
+Output::Output(Screen& screen, Printer& printer, Interruption& interruption)
+    : screen_(screen), printer_(printer), interruption_(interruption) {}
 
 void Output::select_screen() {
   channel_ = Channel::kScreen;
@@ -109,8 +109,8 @@ void Output::printer_send(uint8_t code) {
 // a break was pending, gave up its wait for them: they come first.
 void Output::raise_for_status(uint8_t status) {
   if (status != 0) {
-    if (const int signal = pending_termination()) throw TerminationRequested{signal};
-    if (take_break()) throw BreakRequested{};
+    if (const int signal = interruption_.pending_termination()) throw TerminationRequested{signal};
+    if (interruption_.take_break()) throw BreakRequested{};
   }
   if ((status & kPrinterIoError) && (status & kPrinterOutOfPaper)) {
     arith::raise_error(arith::kOutOfPaper);

@@ -7,6 +7,7 @@
 
 #include "arith/single.h"
 #include "core/device/devices.h"
+#include "core/device/interruption.h"
 #include "core/screen/screen.h"
 
 namespace core {
@@ -18,7 +19,7 @@ class Output {
  public:
   static constexpr int kPrinterWidth = 80;
 
-  Output(Screen& screen, Printer& printer);
+  Output(Screen& screen, Printer& printer, Interruption& interruption);
 
   void select_screen();
   void select_printer();
@@ -51,11 +52,12 @@ class Output {
   void put(uint8_t code);
   void printer_put(uint8_t code);
   void printer_send(uint8_t code);
-  static void raise_for_status(uint8_t status);
+  void raise_for_status(uint8_t status);
   void check_printer() const;
 
   Screen& screen_;
   Printer& printer_;
+  Interruption& interruption_;
   Channel channel_ = Channel::kScreen;
   int printer_column_ = 0;
   bool print_job_under_way_ = false;

@@ -50,10 +50,14 @@ int out_of_memory() {
   return frame::end_entry(frame::EndKind::kOutOfMemory).status;
 }
 
+// The printer's target is settled before the console takes the terminal: a
+// target refused ends the program with the terminal untouched.
 int run_on_devices(const frame::Options& options) {
-  const std::unique_ptr<core::Printer> printer = printers::open_printer(options.printer);
+  const printers::PrinterTarget target = printers::program_printer_target(options.printer);
   std::unique_ptr<core::Console> console = open_console(options.quiet);
+  std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
   const frame::Ending ending = frame::run_session(*console, *printer);
+  printer.reset();
   console.reset();
   std::fputs(ending.diagnostics().c_str(), stderr);
   return ending.status();

@@ -33,11 +33,16 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
   return std::make_unique<consoles::windows::PipeConsole>();
 }
 
+// The printer's target is settled before the console is taken over: a
+// target refused ends the program with the console untouched.
 int run(const frame::Options& options) {
-  const std::unique_ptr<core::Printer> printer = printers::windows::open_printer(
+  const printers::PrinterTarget target = printers::windows::program_printer_target(
       options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
   std::unique_ptr<core::Console> console = open_console(options.quiet);
+  std::unique_ptr<core::Printer> printer =
+      printers::windows::make_printer(target, console->interruption());
   frame::Ending ending = frame::run_session(*console, *printer);
+  printer.reset();
   console.reset();
   // The C library gives a pipe whose reader has closed it as EINVAL; the
   // system's own error (Wine's: not connected) says what happened.

@@ -21,14 +21,15 @@ using arith::num;
 using arith::Single;
 
 State run(std::string_view keys) {
-  consoles::MemoryKeyboard keyboard;
+  core::Interruption interruption;
+  consoles::MemoryKeyboard keyboard(interruption);
   keyboard.add_bytes(keys);
   core::SilentSpeaker speaker;
   consoles::MemoryDisplay display;
   consoles::MemoryPrinter printer;
   core::Screen screen(80, speaker);
-  core::Output out(screen, printer);
-  core::LineInput input(out, keyboard, display, speaker);
+  core::Output out(screen, printer, interruption);
+  core::LineInput input(out, keyboard, display, speaker, interruption);
   State state;
   run_dialogue(state, out, input);
   return state;

@@ -105,7 +105,8 @@ class ReportPlaces : public ::testing::Test {
   void print(consoles::MemoryPrinter& printer) {
     core::SilentSpeaker speaker;
     core::Screen screen(80, speaker);
-    core::Output out(screen, printer);
+    core::Interruption interruption;
+    core::Output out(screen, printer, interruption);
     print_report(state_, out);
   }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "calculator/places.h"
 #include "consoles/memory/memory_console.h"
@@ -37,7 +39,7 @@ class SessionTest : public ::testing::Test {
 
   int run(std::string_view keys) {
     keyboard_.add_bytes(keys);
-    consoles::MemoryConsole console(keyboard_, speaker_, display_);
+    consoles::MemoryConsole console(keyboard_, interruption_, speaker_, display_);
     display_.console = &console;
     return run_session(console, printer_).status();
   }
@@ -45,7 +47,8 @@ class SessionTest : public ::testing::Test {
   // The row n rows above the cursor's.
   std::string row_above(int n) const { return display_.rows[display_.cursor.row - 1 - n]; }
 
-  consoles::MemoryKeyboard keyboard_;
+  core::Interruption interruption_;
+  consoles::MemoryKeyboard keyboard_{interruption_};
   core::SilentSpeaker speaker_;
   consoles::MemoryPrinter printer_;
   LastRows display_;
@@ -68,7 +71,7 @@ TEST_F(SessionTest, PrinterFailuresEndWithTheirReportOnTheScreen) {
     consoles::MemoryPrinter printer;
     printer.set_status_at(100, c.status);  // a byte in the title box's second row
     printer_ = std::move(printer);
-    keyboard_ = consoles::MemoryKeyboard();
+    keyboard_ = consoles::MemoryKeyboard(interruption_);
     display_.rows.clear();
     EXPECT_EQ(run(kWithPrintout), c.code);
     EXPECT_EQ(printer_.bytes().size(), 101u);  // what was sent stays sent; nothing after it
@@ -120,6 +123,51 @@ TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {
   EXPECT_EQ(row_above(1), "*Break*");
 }
 
+// Two ends asked for while the printer is waited for: the first decides.
+// The printer gives up its wait for them as a real one does, with a time-out.
+TEST(SessionEnds, TheFirstEndAskedForDecides) {
+  class InterruptedPrinter : public core::Printer {
+   public:
+    InterruptedPrinter(core::Interruption& interruption, std::vector<int> ends)
+        : interruption_(interruption), ends_(std::move(ends)) {}
+    bool available() const override { return true; }
+    uint8_t send(uint8_t) override {
+      for (int end : ends_) {
+        if (end == SIGINT) {
+          interruption_.post_break();
+        } else {
+          interruption_.post_termination(end);
+        }
+      }
+      return core::kPrinterTimeout;
+    }
+
+   private:
+    core::Interruption& interruption_;
+    std::vector<int> ends_;
+  };
+  const struct {
+    std::vector<int> ends;
+    int status;
+  } cases[] = {
+      {{SIGINT, SIGTERM}, 130},
+      {{SIGTERM, SIGINT}, 143},
+      {{SIGTERM, SIGHUP}, 143},
+      {{SIGHUP, SIGTERM}, 129},
+  };
+  for (const auto& c : cases) {
+    core::Interruption interruption;
+    consoles::MemoryKeyboard keyboard(interruption);
+    keyboard.add_bytes(kWithPrintout);
+    core::SilentSpeaker speaker;
+    consoles::MemoryDisplay display;
+    InterruptedPrinter printer(interruption, c.ends);
+    consoles::MemoryConsole console(keyboard, interruption, speaker, display);
+    EXPECT_EQ(run_session(console, printer).status(), c.status)
+        << "ends " << c.ends[0] << " then " << c.ends[1];
+  }
+}
+
 // The transcript's output fails at the first question's wait.
 TEST(SessionEnds, AFailedWriteStillHandsTheDisplayBackAndClosesThePrinter) {
   class FailingDisplay : public core::Display {
@@ -131,11 +179,12 @@ TEST(SessionEnds, AFailedWriteStillHandsTheDisplayBackAndClosesThePrinter) {
     }
     bool handed_back = false;
   } display;
-  consoles::MemoryKeyboard keyboard;
+  core::Interruption interruption;
+  consoles::MemoryKeyboard keyboard(interruption);
   keyboard.add_bytes("\n120\n");
   core::SilentSpeaker speaker;
   consoles::MemoryPrinter printer;
-  consoles::MemoryConsole console(keyboard, speaker, display);
+  consoles::MemoryConsole console(keyboard, interruption, speaker, display);
   const Ending ending = run_session(console, printer);
   EXPECT_EQ(ending.kind, EndKind::kWriteFailure);
   EXPECT_EQ(ending.status(), 1);

@@ -30,6 +30,9 @@ namespace {
 using arith::Single;
 using namespace std::chrono_literals;
 
+// The printers' waits here are never cut short: nothing posts to it.
+core::Interruption never_interrupted;
+
 class PrinterChannelTest : public ::testing::Test {
  protected:
   PrinterChannelTest() { out_.select_printer(); }
@@ -37,7 +40,7 @@ class PrinterChannelTest : public ::testing::Test {
   core::SilentSpeaker speaker_;
   core::Screen screen_{80, speaker_};
   consoles::MemoryPrinter printer_;
-  core::Output out_{screen_, printer_};
+  core::Output out_{screen_, printer_, never_interrupted};
 };
 
 TEST_F(PrinterChannelTest, LinesEndInCarriageReturnAndLineFeed) {
@@ -101,7 +104,7 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
   for (const Case& c : cases) {
     consoles::MemoryPrinter printer;
     printer.set_status_at(2, c.status);
-    core::Output out(screen_, printer);
+    core::Output out(screen_, printer, never_interrupted);
     out.select_printer();
     const int error = core::error_of([&] { out.print("ABCDE", core::AfterPrint::kLineEnd); });
     EXPECT_EQ(error, c.error) << "status " << int{c.status};
@@ -127,7 +130,7 @@ TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending
   core::SilentSpeaker speaker;
   core::Screen screen(80, speaker);
   consoles::MemoryPrinter printer(false);
-  core::Output out(screen, printer);
+  core::Output out(screen, printer, never_interrupted);
   out.select_printer();
   EXPECT_EQ(core::error_of([&] { out.tab(core::num(18)); }), arith::kDeviceUnavailable);
   EXPECT_EQ(core::error_of([&] { out.print(""); }), arith::kDeviceUnavailable);
@@ -148,7 +151,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<core::Printer> printer_for(std::string_view target) {
-  return make_printer(parse_printer_target(target).value());
+  return make_printer(parse_printer_target(target).value(), never_interrupted);
 }
 
 class RealPrinterTest : public ::testing::Test {
@@ -164,7 +167,7 @@ class RealPrinterTest : public ::testing::Test {
 
   // One report line on the printer channel: the error it raised, or 0.
   int print_line(core::Printer& printer, std::string_view text) {
-    core::Output out(screen_, printer);
+    core::Output out(screen_, printer, never_interrupted);
     out.select_printer();
     return core::error_of([&] { out.print(text, core::AfterPrint::kLineEnd); });
   }
@@ -193,7 +196,7 @@ TEST_F(RealPrinterTest, WithoutAPrinterTheFirstUseIsDeviceUnavailable) {
   for (const std::string& target : {path("missing/lpt1"), std::string("none")}) {
     const auto printer = printer_for(target);
     EXPECT_FALSE(printer->available()) << target;
-    core::Output out(screen_, *printer);
+    core::Output out(screen_, *printer, never_interrupted);
     out.select_printer();
     EXPECT_EQ(core::error_of([&] { out.tab(core::num(18)); }), arith::kDeviceUnavailable) << target;
   }
@@ -217,7 +220,7 @@ TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
   }
   const int before = open_descriptors();
   {
-    FilePrinter file(path("r.txt"));
+    FilePrinter file(never_interrupted, path("r.txt"));
     EXPECT_EQ(print_line(file, "ONE"), 0);
     EXPECT_EQ(file.end_job(), 0);
     EXPECT_EQ(open_descriptors(), before);
@@ -225,12 +228,12 @@ TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
     EXPECT_EQ(file.close(), "");
     EXPECT_EQ(open_descriptors(), before);
 
-    CommandPrinter command("cat >/dev/null");
+    CommandPrinter command(never_interrupted, "cat >/dev/null");
     EXPECT_EQ(print_line(command, "ONE"), 0);
     EXPECT_EQ(command.end_job(), 0);
     EXPECT_EQ(open_descriptors(), before);
 
-    CommandPrinter unstartable("cat", 1s, path("no-shell"));
+    CommandPrinter unstartable(never_interrupted, "cat", 1s, path("no-shell"));
     EXPECT_EQ(print_line(unstartable, "ONE"), arith::kDeviceFault);
     EXPECT_EQ(open_descriptors(), before);
   }
@@ -242,13 +245,13 @@ TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
 // another program, or another printer, is writing is waited for, at most the
 // time limit.
 TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
-  FilePrinter first(path("shared.txt"));
-  FilePrinter second(path("shared.txt"), 100ms);
+  FilePrinter first(never_interrupted, path("shared.txt"));
+  FilePrinter second(never_interrupted, path("shared.txt"), 100ms);
   EXPECT_EQ(print_line(first, "FIRST"), 0);
   EXPECT_EQ(print_line(second, "SECOND"), arith::kDeviceTimeout);
   EXPECT_EQ(second.close(), "rlcalc: " + path("shared.txt") + " stayed locked by another program");
 
-  FilePrinter third(path("shared.txt"), 5s);
+  FilePrinter third(never_interrupted, path("shared.txt"), 5s);
   std::thread later([&] {
     std::this_thread::sleep_for(50ms);
     for (const char byte : std::string_view("FIRST GOES ON\r\n")) {
@@ -267,7 +270,7 @@ TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
 TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
   std::filesystem::create_directory(path("logs"));
   const std::string log = path("logs/r.txt");
-  FilePrinter printer(log);
+  FilePrinter printer(never_interrupted, log);
   EXPECT_TRUE(printer.available());  // opens the file for the first report
   std::filesystem::rename(log, log + ".0");
   EXPECT_EQ(print_line(printer, "ONE"), 0);
@@ -300,7 +303,7 @@ TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
   ASSERT_LT(socket_path.size(), sizeof address.sun_path);
   socket_path.copy(address.sun_path, socket_path.size());
   ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  FilePrinter printer(socket_path, 10s);
+  FilePrinter printer(never_interrupted, socket_path, 10s);
   EXPECT_FALSE(printer.available());
   EXPECT_EQ(printer.close(), "rlcalc: cannot open " + socket_path + ": No such device or address");
   close(server);
@@ -314,14 +317,14 @@ TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
 
 TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(path("fifo"), 100ms);
+  FilePrinter printer(never_interrupted, path("fifo"), 100ms);
   EXPECT_TRUE(printer.available());
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
 
 TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(path("fifo"), 1s);
+  FilePrinter printer(never_interrupted, path("fifo"), 1s);
   const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(print_line(printer, "HI"), 0);
@@ -334,7 +337,7 @@ TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
 
 TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(path("fifo"), 50ms);
+  FilePrinter printer(never_interrupted, path("fifo"), 50ms);
   const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   uint8_t status = 0;
@@ -347,7 +350,7 @@ TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
 // the report waits in the pipe, and the job's end finds it unread.
 TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTheEnd) {
   for (const char* command : {"true", ":", "exit 0", "read line"}) {
-    CommandPrinter printer(command);
+    CommandPrinter printer(never_interrupted, command);
     for (int line = 0; line < 40; ++line) {
       EXPECT_EQ(print_line(printer, "A LINE OF THE REPORT"), 0) << command;
     }
@@ -360,7 +363,7 @@ TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTh
 // A report that does not fit in the pipe meets the command's end at the byte
 // that finds the pipe full.
 TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
-  CommandPrinter printer("true");
+  CommandPrinter printer(never_interrupted, "true");
   uint8_t status = 0;
   for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
   EXPECT_EQ(status, core::kPrinterIoError);
@@ -368,7 +371,7 @@ TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
 }
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
-  CommandPrinter printer("cat", 1s, path("no-shell"));
+  CommandPrinter printer(never_interrupted, "cat", 1s, path("no-shell"));
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
   EXPECT_EQ(printer.close(),
             "rlcalc: printer command 'cat' could not be started: No such file or directory");
@@ -413,7 +416,7 @@ TEST_F(RealPrinterTest, AJobThatFailsIsADeviceFaultAndSaysHow) {
       {"cat; echo request id is 7; echo all well >&2", 0, ""},
   };
   for (const Case& c : cases) {
-    CommandPrinter printer(c.command);
+    CommandPrinter printer(never_interrupted, c.command);
     EXPECT_EQ(printer.send('x'), 0);
     EXPECT_EQ(printer.end_job(), c.status) << c.command;
     EXPECT_EQ(printer.close(), c.message);
@@ -438,7 +441,7 @@ pid_t pid_in(const std::string& file) {
 }
 
 TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
-  CommandPrinter printer("sleep 30 & echo $! >" + path("pid") + "; wait", 200ms);
+  CommandPrinter printer(never_interrupted, "sleep 30 & echo $! >" + path("pid") + "; wait", 200ms);
   EXPECT_EQ(printer.send('x'), 0);
   EXPECT_EQ(printer.end_job(), core::kPrinterTimeout);
   const std::string who = "rlcalc: printer command 'sleep 30 & echo $! >" + path("pid") + "; wait'";
@@ -447,7 +450,8 @@ TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
 }
 
 TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
-  CommandPrinter printer("sleep 30 & echo $! >" + path("pid") + "; cat >/dev/null", 5s);
+  CommandPrinter printer(never_interrupted,
+                         "sleep 30 & echo $! >" + path("pid") + "; cat >/dev/null", 5s);
   EXPECT_EQ(printer.send('x'), 0);
   EXPECT_EQ(printer.end_job(), 0);
   EXPECT_TRUE(process_gone(pid_in(path("pid"))));
@@ -518,19 +522,19 @@ TEST_F(DefaultPrinterTest, LpIsFoundOnlyAsAnExecutableFileOnThePath) {
 TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
   chmod(path("lp").c_str(), 0755);
-  const auto printer = open_printer(std::nullopt);
+  const auto printer = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), "");
   EXPECT_EQ(read_file(path("spooled")), "R\r\n");
 }
 
 TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
-  const auto unused = open_printer(std::nullopt);
+  const auto unused = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(unused->close(), "");
   EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
 
   std::ofstream(path(kDefaultReportFile)) << "OLD\n";
-  const auto printer = open_printer(std::nullopt);
+  const auto printer = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
   EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
@@ -540,15 +544,15 @@ TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
   std::ofstream(path("lp")) << "#!/bin/sh\nexit 1\n";
   chmod(path("lp").c_str(), 0755);
   setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
-  const auto file = open_printer(std::nullopt);
+  const auto file = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*file, "E"), 0);
   EXPECT_EQ(file->close(), "");
   EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
 
   setenv("RLCALC_PRINTER", "none", 1);
-  EXPECT_FALSE(open_printer(std::nullopt)->available());
+  EXPECT_FALSE(make_printer(program_printer_target(std::nullopt), never_interrupted)->available());
   setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
-  const auto command = open_printer(std::nullopt);
+  const auto command = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*command, "C"), 0);
   EXPECT_EQ(command->close(), "");
   EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");

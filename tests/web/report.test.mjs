@@ -53,3 +53,34 @@ test('Print shows the report in the print view and calls print', async () => {
   assert.equal(await page.evaluate(() => window.printed), true);
   await page.close();
 });
+
+// Each of the reports' controls is in the window whole and on top, or not shown.
+const reportControls = (page) => page.$$eval('#reports a, #reports button', (controls) => controls.map((control) => {
+  const box = control.getBoundingClientRect();
+  const shown = control.getClientRects().length > 0;
+  const area = control.closest('#reports').getBoundingClientRect();
+  const top = shown && document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+  return {
+    name: control.getAttribute('aria-label') ?? control.textContent, shown,
+    whole: !shown || (box.left >= area.left && box.right <= area.right && box.right <= innerWidth && control.contains(top)),
+  };
+}));
+
+test('with many reports the latest is in view whole, and the earlier ones fold behind a button', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 1366, height: 768 });
+  const one = ['120', '10', '60', '.8', 'Y'];
+  await typeLines(page, ['', ...one]);
+  for (let i = 1; i < 8; ++i) await typeLines(page, ['Y', ...one]);
+  let controls = await reportControls(page);
+  for (const { name, whole } of controls) assert.ok(whole, `${name} is cut off or covered`);
+  const shown = controls.filter((c) => c.shown).map((c) => c.name);
+  assert.ok(shown.includes('Download report 8') && shown.includes('Print report 8'), shown.join());
+  assert.match(shown[0], /^Show \d earlier reports$/);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+  // The button shows them all, in a list that scrolls; the latest stays in view.
+  await page.click('#reports-earlier');
+  controls = await reportControls(page);
+  assert.equal(controls.filter((c) => c.shown).length, 16);
+  assert.ok(controls.find((c) => c.name === 'Print report 8').whole);
+  await page.close();
+});

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "support/console_support.h"
 
 namespace consoles {
@@ -11,7 +11,8 @@ namespace {
 using E = core::ExtendedKey;
 
 TEST(MemoryKeyboardTest, PlaysKeysThenBytesThenReadsCtrlCForever) {
-  consoles::MemoryKeyboard keyboard({core::extended(E::kIns)});
+  core::Interruption interruption;
+  consoles::MemoryKeyboard keyboard(interruption, {core::extended(E::kIns)});
   keyboard.add_bytes("a\x1b[D\r\n\x1b");
   keyboard.add_break_signal();
   EXPECT_EQ(keyboard.read_key(), core::extended(E::kIns));
@@ -19,9 +20,9 @@ TEST(MemoryKeyboardTest, PlaysKeysThenBytesThenReadsCtrlCForever) {
   EXPECT_EQ(keyboard.read_key(), core::extended(E::kLeft));
   EXPECT_EQ(keyboard.read_key(), core::character(13));
   EXPECT_EQ(keyboard.read_key(), core::character(27));
-  EXPECT_FALSE(core::take_break());
+  EXPECT_FALSE(interruption.take_break());
   EXPECT_EQ(keyboard.read_key(), std::nullopt);
-  EXPECT_TRUE(core::take_break());
+  EXPECT_TRUE(interruption.take_break());
   EXPECT_EQ(keyboard.remaining(), 0u);
   EXPECT_EQ(keyboard.read_key(), core::character(3));
   EXPECT_EQ(keyboard.read_key(), core::character(3));

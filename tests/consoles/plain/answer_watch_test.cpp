@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "consoles/memory/memory_keyboard.h"
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 
 namespace consoles {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 // An answer runs from its first key to its Enter; a wait cut short by a
 // signal reads no key and changes nothing.
 TEST(AnswerWatch, AnAnswerRunsFromItsFirstKeyToItsEnter) {
-  consoles::MemoryKeyboard keys;
+  core::Interruption interruption;
+  consoles::MemoryKeyboard keys(interruption);
   keys.add(core::Key::character('4'));
   keys.add_break_signal();
   keys.add(core::Key::extended_key(core::ExtendedKey::kLeft));
@@ -22,7 +23,7 @@ TEST(AnswerWatch, AnAnswerRunsFromItsFirstKeyToItsEnter) {
   EXPECT_FALSE(watch.answer_begun());
   for (bool begun : {true, true, true, false, false, true}) {
     watch.read_key();
-    core::take_break();
+    interruption.take_break();
     EXPECT_EQ(watch.answer_begun(), begun);
   }
 }

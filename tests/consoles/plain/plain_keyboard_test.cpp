@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "support/console_support.h"
 
 namespace consoles {
@@ -30,7 +30,6 @@ class PlainKeyboardTest : public ::testing::Test {
     close_writer();
     dup2(saved_stdin_, STDIN_FILENO);
     close(saved_stdin_);
-    core::take_break();
   }
   void write_bytes(std::string_view bytes) {
     ASSERT_EQ(write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -42,7 +41,8 @@ class PlainKeyboardTest : public ::testing::Test {
 
   int saved_stdin_ = -1;
   int pipe_[2] = {-1, -1};
-  PlainKeyboard keyboard_;
+  core::Interruption interruption_;
+  PlainKeyboard keyboard_{interruption_};
 };
 
 TEST_F(PlainKeyboardTest, DecodesStandardInputAndReadsCtrlCAtItsEnd) {
@@ -58,16 +58,20 @@ TEST_F(PlainKeyboardTest, DecodesStandardInputAndReadsCtrlCAtItsEnd) {
 }
 
 TEST_F(PlainKeyboardTest, DoesNotWaitWhileABreakIsPending) {
-  core::post_break();
+  interruption_.post_break();
   EXPECT_EQ(keyboard_.read_key(), std::nullopt);
-  EXPECT_TRUE(core::take_break());
+  EXPECT_TRUE(interruption_.take_break());
 }
 
+// What the signal's handler posts to.
+core::Interruption* signalled = nullptr;
+
 void post_break_on_signal(int) {
-  core::post_break();
+  signalled->post_break();
 }
 
 TEST_F(PlainKeyboardTest, ASignalCutsTheWaitShort) {
+  signalled = &interruption_;
   struct sigaction action = {};
   action.sa_handler = post_break_on_signal;
   sigemptyset(&action.sa_mask);
@@ -81,7 +85,7 @@ TEST_F(PlainKeyboardTest, ASignalCutsTheWaitShort) {
   EXPECT_EQ(keyboard_.read_key(), std::nullopt);
   signaller.join();
   sigaction(SIGINT, &previous, nullptr);
-  EXPECT_TRUE(core::take_break());
+  EXPECT_TRUE(interruption_.take_break());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "consoles/memory/memory_devices.h"
 #include "consoles/memory/memory_keyboard.h"
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "support/console_support.h"
 
 namespace core {
@@ -44,8 +44,6 @@ std::string cells(const Screen& screen, Position from, int count) {
 
 class LineEditorTest : public ::testing::Test {
  protected:
-  void TearDown() override { take_break(); }
-
   void begin_at(Position p) {
     screen_.move_cursor(p);
     editor_.begin();
@@ -60,9 +58,10 @@ class LineEditorTest : public ::testing::Test {
 
   consoles::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
-  consoles::MemoryKeyboard keyboard_;
+  Interruption interruption_;
+  consoles::MemoryKeyboard keyboard_{interruption_};
   consoles::MemoryDisplay display_;
-  LineEditor editor_{screen_, keyboard_, display_, speaker_};
+  LineEditor editor_{screen_, keyboard_, display_, speaker_, interruption_};
 };
 
 // The answer starts at row 5, column 11; `before` is typed, then `key`.
@@ -334,7 +333,7 @@ class ShapeKeyboard : public Keyboard {
 TEST_F(LineEditorTest, ShowsTheCursorOnlyWhileWaitingAndEveryLineBeginsInOverwrite) {
   ShapeKeyboard keyboard(screen_, {character('a'), kIns, character('b'), character(13),
                                    character('c'), character(13)});
-  LineEditor editor(screen_, keyboard, display_, speaker_);
+  LineEditor editor(screen_, keyboard, display_, speaker_, interruption_);
   EXPECT_EQ(editor.read_line(), "ab");
   EXPECT_EQ(screen_.cursor_shape(), CursorShape::kHidden);
   EXPECT_EQ(editor.read_line(), "c");
@@ -364,7 +363,7 @@ class RefreshKeyboard : public Keyboard {
 
 TEST_F(LineEditorTest, RefreshesTheDisplayBeforeEveryWaitAlsoAfterOneCutShort) {
   RefreshKeyboard keyboard(display_, {character('a'), std::nullopt, character('b'), character(13)});
-  LineEditor editor(screen_, keyboard, display_, speaker_);
+  LineEditor editor(screen_, keyboard, display_, speaker_, interruption_);
   EXPECT_EQ(editor.read_line(), "ab");
   EXPECT_EQ(keyboard.refreshes, (std::vector{1, 2, 3, 4}));
 }
@@ -388,10 +387,10 @@ TEST_F(LineEditorTest, TypedCtrlCThrowsBreak) {
 
 TEST_F(LineEditorTest, APendingBreakComesBeforeTheKeysTypedAfterIt) {
   keyboard_.add_bytes("12\r");
-  post_break();
+  interruption_.post_break();
   EXPECT_THROW(editor_.read_line(), BreakRequested);
   EXPECT_EQ(keyboard_.remaining(), 3u);
-  EXPECT_FALSE(take_break());
+  EXPECT_FALSE(interruption_.take_break());
 }
 
 TEST_F(LineEditorTest, ABreakSignalDuringTheWaitThrowsBreak) {

@@ -10,7 +10,7 @@
 
 #include "consoles/memory/memory_devices.h"
 #include "consoles/memory/memory_keyboard.h"
-#include "core/device/break_flag.h"
+#include "core/device/interruption.h"
 #include "support/console_support.h"
 
 namespace core {
@@ -22,8 +22,6 @@ std::string trimmed(std::string text) {
 
 class LineInputTest : public ::testing::Test {
  protected:
-  void TearDown() override { take_break(); }
-
   std::vector<std::string> rows(int from, int to) const {
     std::vector<std::string> texts;
     for (int r = from; r <= to; ++r) texts.push_back(row_text(screen_, r));
@@ -33,10 +31,11 @@ class LineInputTest : public ::testing::Test {
   consoles::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
   consoles::MemoryPrinter printer_;
-  Output output_{screen_, printer_};
-  consoles::MemoryKeyboard keyboard_;
+  Interruption interruption_;
+  Output output_{screen_, printer_, interruption_};
+  consoles::MemoryKeyboard keyboard_{interruption_};
   consoles::MemoryDisplay display_;
-  LineInput input_{output_, keyboard_, display_, speaker_};
+  LineInput input_{output_, keyboard_, display_, speaker_, interruption_};
 };
 
 constexpr const char* kVoltage = "ENTER AC RMS VOLTAGE";
@@ -233,7 +232,7 @@ TEST_F(LineInputTest, ABreakDuringAQuestionLeavesThroughBreakRequested) {
   EXPECT_EQ(row_text(screen_, 1), "ENTER AC RMS VOLTAGE? 12");
 
   keyboard_.add_bytes("34\r");
-  post_break();
+  interruption_.post_break();
   EXPECT_THROW(input_.ask_number(kVoltage), BreakRequested);
   EXPECT_EQ(keyboard_.remaining(), 3u);
 }

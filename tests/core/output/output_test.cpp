@@ -20,7 +20,8 @@ class OutputTest : public ::testing::Test {
   consoles::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
   consoles::MemoryPrinter printer_;
-  Output out_{screen_, printer_};
+  Interruption interruption_;
+  Output out_{screen_, printer_, interruption_};
 };
 
 TEST_F(OutputTest, TabToEighteenThenATextThatEndsTheLine) {
