@@ -448,3 +448,25 @@ test('after the end, Tab and Shift-Tab reach only controls in view, each showing
   }
   await page.close();
 });
+
+test('what an input method composes shows at the cursor, where its window opens', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 412, height: 800, isMobile: true, hasTouch: true });
+  await page.tap('#screen');
+  await typeLines(page, ['']);
+  const session = await page.createCDPSession();
+  await session.send('Input.imeSetComposition', { text: '12', selectionStart: 2, selectionEnd: 2 });
+  const placed = await page.evaluate(() => {
+    const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { cursor: rect('cursor'), typing: rect('typing'), composition: rect('composition'),
+      text: document.getElementById('composition').textContent };
+  });
+  assert.equal(placed.text, '12');
+  assert.ok(Math.abs(placed.composition.left - placed.cursor.left) < 0.5 && placed.composition.bottom >= placed.cursor.bottom - 0.5);
+  assert.ok(Math.abs(placed.typing.left - placed.cursor.left) < 0.5 && Math.abs(placed.typing.bottom - placed.cursor.bottom) < 0.5,
+    `the typing area at ${JSON.stringify(placed.typing)}, the cursor at ${JSON.stringify(placed.cursor)}`);
+  await session.send('Input.insertText', { text: '12' });
+  await settle(page);
+  assert.equal(await page.$eval('#composition', (c) => c.hidden), true);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 12'));
+  await page.close();
+});
