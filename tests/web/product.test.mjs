@@ -396,6 +396,25 @@ test('a key tapped on a touch screen does not stay lit', async () => {
   await page.close();
 });
 
+// A tablet held upright gets 40 columns of a whole multiple of the font,
+// crisp, in most of its height; held sideways, 80.
+test('a tablet uses its height, with crisp text', async () => {
+  for (const [viewport, columns] of [[{ width: 768, height: 1024, isMobile: true, hasTouch: true }, 40],
+    [{ width: 1024, height: 768, isMobile: true, hasTouch: true }, 80]]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    assert.equal(await page.$eval('#screen > .row', (row) => row.textContent.length), columns, name);
+    if (columns === 40) {
+      const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+      assert.ok(frame.height >= 0.7 * viewport.height, `${name}: a screen ${frame.width} x ${frame.height}`);
+      assert.equal((await rowHeight(page)) % 16, 0, `${name}: rows of ${await rowHeight(page)} px`);
+      await page.addStyleTag({ content: '#cursor { display: none !important; }' });
+      assert.ok((await blurredShare(page)) < 0.01, `${name}: blurred`);
+    }
+    await page.close();
+  }
+});
+
 // At scale 1 a whole multiple of the font that is much smaller than the room
 // gives way to the largest cell of whole pixels that fits.
 test('a desktop window gets the largest cells of whole pixels when no multiple of the font comes close', async () => {
