@@ -144,7 +144,7 @@ async function axeViolations(page) {
   return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-test('axe finds nothing on the first screen, with a report, at the end and on a phone', async () => {
+test('axe finds nothing on the first screen, with a report, at the end, on a phone and zoomed', async () => {
   const page = await open(shared.browser, shared.server.url);
   assert.deepEqual(await axeViolations(page), []);
   await typeLines(page, reportAnswers);
@@ -156,6 +156,11 @@ test('axe finds nothing on the first screen, with a report, at the end and on a 
   const phone = await open(shared.browser, shared.server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
   assert.deepEqual(await axeViolations(phone), []);
   await phone.close();
+  // At 400 % zoom, where the screen scrolls.
+  const zoomed = await open(shared.browser, shared.server.url, { width: 320, height: 180 });
+  await typeLines(zoomed, reportAnswers);
+  assert.deepEqual(await axeViolations(zoomed), []);
+  await zoomed.close();
 });
 
 const kWindows = [
