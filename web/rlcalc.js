@@ -9,6 +9,7 @@ const rlcalcPage = (() => {
   const frame = $('frame');
   const screen = $('screen');
   const cursor = $('cursor');
+  const composition = $('composition');
   const typing = $('typing');
   const ending = $('ending');
   const muteSwitch = $('mute');
@@ -86,7 +87,7 @@ const rlcalcPage = (() => {
     const left = onPixels((display.clientWidth - visibleColumns * cell) / 2);
     const top = onPixels((display.clientHeight - visibleRows * 2 * cell) / 2);
     layout = {
-      cell, visibleRows, visibleColumns, windowSize,
+      cell, visibleRows, visibleColumns, windowSize, left, top,
       right: left + visibleColumns * cell, bottom: top + visibleRows * 2 * cell,
     };
     frame.style.fontSize = screen.style.fontSize = `${2 * cell}px`;
@@ -113,11 +114,24 @@ const rlcalcPage = (() => {
     if (!layout) return;
     const row = Math.min(Math.max(view.row, at.row - layout.visibleRows), at.row - 1);
     const column = Math.min(Math.max(view.column, at.column - layout.visibleColumns), at.column - 1);
-    cursor.style.left = `${(at.column - 1) / 2}em`;
-    cursor.style.top = `${at.row - 1}em`;
-    if (!moved && row === view.row && column === view.column) return;
-    view = { row, column };
-    frame.scrollTo(column * layout.cell, row * 2 * layout.cell);
+    cursor.style.left = composition.style.left = `${(at.column - 1) / 2}em`;
+    cursor.style.top = composition.style.top = `${at.row - 1}em`;
+    if (moved || row !== view.row || column !== view.column) {
+      view = { row, column };
+      frame.scrollTo(column * layout.cell, row * 2 * layout.cell);
+    }
+    placeTyping();
+  }
+
+  // The typing area stands on the cursor's cell, where input methods open
+  // their candidate windows. The display starts at the page's top left.
+  function placeTyping() {
+    if (!layout) return;
+    const { cell } = layout;
+    typing.style.left = `${layout.left + (at.column - 1 - view.column) * cell}px`;
+    typing.style.top = `${layout.top + (at.row - 1 - view.row) * 2 * cell}px`;
+    typing.style.width = `${cell}px`;
+    typing.style.height = `${2 * cell}px`;
   }
 
   function classOf(attribute) {
@@ -170,7 +184,7 @@ const rlcalcPage = (() => {
     frame.style.setProperty('--field', colours[mostUsedBackground(cells)]);
     at = { row, column };
     cursor.className = cursorShape;
-    cursor.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
+    cursor.style.color = composition.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
     follow();
     screen.dataset.cursorRow = row;
     screen.dataset.cursorColumn = column;
@@ -399,9 +413,15 @@ const rlcalcPage = (() => {
   // Text typed without key events (touch keyboards, input methods) is what
   // changed in the typing area: the committed text, once, and a Backspace
   // for each character taken away before the caret.
+  // What is being composed shows at the cursor, where it will be typed.
   typing.addEventListener('compositionstart', () => { composing = true; });
+  typing.addEventListener('compositionupdate', (e) => {
+    composition.textContent = e.data;
+    composition.hidden = !e.data;
+  });
   typing.addEventListener('compositionend', () => {
     composing = false;
+    composition.hidden = true;
     typed();
   });
   // Backspace with nothing before the caret changes nothing in the area.
@@ -444,7 +464,7 @@ const rlcalcPage = (() => {
     if (e.button !== 2 || selectionInScreen()) return;
     Object.assign(typing.style, { left: `${e.clientX - 8}px`, top: `${e.clientY - 8}px`, width: '16px', height: '16px' });
     typing.focus({ preventScroll: true });
-    setTimeout(() => { typing.style.cssText = ''; }, 0);
+    setTimeout(placeTyping, 0);
   });
 
   // Tapping the screen opens the system keyboard, unless text is being selected.
@@ -694,11 +714,17 @@ const rlcalcPage = (() => {
   window.addEventListener('unhandledrejection', (e) => failed(String(e.reason)));
 
   // 80 columns when they fit at a legible size, else 40. The screen spans
-  // the window, whose width a media query gives without a layout.
+  // the window, whose width a media query gives without a layout. And 40
+  // where the room for the screen is about as high as wide or higher (a
+  // tablet held upright): there 80 columns are held to the width, and 40
+  // have cells half as large again or more. The strip's height is guessed,
+  // as the page is not laid out yet.
   function columns() {
     const ratio = window.devicePixelRatio || 1;
     const legibleCell = Math.ceil((kLegibleRow / 2) * ratio) / ratio;
-    return matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches ? 80 : 40;
+    if (!matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches) return 40;
+    const strip = tallWindow.matches ? 160 : 52;
+    return (innerHeight - strip) / innerWidth >= 15 / 16 ? 40 : 80;
   }
 
   function nextFrame() {

@@ -144,7 +144,7 @@ async function axeViolations(page) {
   return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-test('axe finds nothing on the first screen, with a report, at the end and on a phone', async () => {
+test('axe finds nothing on the first screen, with a report, at the end, on a phone and zoomed', async () => {
   const page = await open(shared.browser, shared.server.url);
   assert.deepEqual(await axeViolations(page), []);
   await typeLines(page, reportAnswers);
@@ -156,6 +156,11 @@ test('axe finds nothing on the first screen, with a report, at the end and on a 
   const phone = await open(shared.browser, shared.server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
   assert.deepEqual(await axeViolations(phone), []);
   await phone.close();
+  // At 400 % zoom, where the screen scrolls.
+  const zoomed = await open(shared.browser, shared.server.url, { width: 320, height: 180 });
+  await typeLines(zoomed, reportAnswers);
+  assert.deepEqual(await axeViolations(zoomed), []);
+  await zoomed.close();
 });
 
 const kWindows = [
@@ -396,6 +401,25 @@ test('a key tapped on a touch screen does not stay lit', async () => {
   await page.close();
 });
 
+// A tablet held upright gets 40 columns of a whole multiple of the font,
+// crisp, in most of its height; held sideways, 80.
+test('a tablet uses its height, with crisp text', async () => {
+  for (const [viewport, columns] of [[{ width: 768, height: 1024, isMobile: true, hasTouch: true }, 40],
+    [{ width: 1024, height: 768, isMobile: true, hasTouch: true }, 80]]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    assert.equal(await page.$eval('#screen > .row', (row) => row.textContent.length), columns, name);
+    if (columns === 40) {
+      const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+      assert.ok(frame.height >= 0.7 * viewport.height, `${name}: a screen ${frame.width} x ${frame.height}`);
+      assert.equal((await rowHeight(page)) % 16, 0, `${name}: rows of ${await rowHeight(page)} px`);
+      await page.addStyleTag({ content: '#cursor { display: none !important; }' });
+      assert.ok((await blurredShare(page)) < 0.01, `${name}: blurred`);
+    }
+    await page.close();
+  }
+});
+
 // At scale 1 a whole multiple of the font that is much smaller than the room
 // gives way to the largest cell of whole pixels that fits.
 test('a desktop window gets the largest cells of whole pixels when no multiple of the font comes close', async () => {
@@ -446,5 +470,27 @@ test('after the end, Tab and Shift-Tab reach only controls in view, each showing
       assert.ok(focus.shown, `${key} ${i + 1}: ${focus.id} is focused out of sight`);
     }
   }
+  await page.close();
+});
+
+test('what an input method composes shows at the cursor, where its window opens', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 412, height: 800, isMobile: true, hasTouch: true });
+  await page.tap('#screen');
+  await typeLines(page, ['']);
+  const session = await page.createCDPSession();
+  await session.send('Input.imeSetComposition', { text: '12', selectionStart: 2, selectionEnd: 2 });
+  const placed = await page.evaluate(() => {
+    const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { cursor: rect('cursor'), typing: rect('typing'), composition: rect('composition'),
+      text: document.getElementById('composition').textContent };
+  });
+  assert.equal(placed.text, '12');
+  assert.ok(Math.abs(placed.composition.left - placed.cursor.left) < 0.5 && placed.composition.bottom >= placed.cursor.bottom - 0.5);
+  assert.ok(Math.abs(placed.typing.left - placed.cursor.left) < 0.5 && Math.abs(placed.typing.bottom - placed.cursor.bottom) < 0.5,
+    `the typing area at ${JSON.stringify(placed.typing)}, the cursor at ${JSON.stringify(placed.cursor)}`);
+  await session.send('Input.insertText', { text: '12' });
+  await settle(page);
+  assert.equal(await page.$eval('#composition', (c) => c.hidden), true);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 12'));
   await page.close();
 });
