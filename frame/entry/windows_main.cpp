@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,12 +74,14 @@ const frame::SystemHelp kHelp{
     "full screen in the console and in Windows Terminal, which keep it for\n"
     "themselves; under Wine, the terminal's suspend key (stty susp) stops the\n"
     "program unless it is switched off.\n",
-    "A console window smaller than 80x25 shows the part of the screen around\n"
-    "the cursor. When stdin or stdout is not the console (a pipe or a file),\n"
-    "keys are read from stdin and a plain-text transcript of the screen goes to\n"
-    "stdout, with CR LF line ends; the end of input is a break. Started by a\n"
-    "double-click, the window keeps the last screen until a key is pressed.\n",
-    "",
+    "A console window that cannot be made 80 columns wide gets a 40-column\n"
+    "screen; one smaller than the screen shows the part around the cursor.\n"
+    "When stdin or stdout is not the console (a pipe or a file), keys are read\n"
+    "from stdin and a plain-text transcript of the screen goes to stdout, with\n"
+    "CR LF line ends; the end of input is a break. Started by a double-click,\n"
+    "the window keeps the last screen until a key is pressed.\n",
+    "  NO_COLOR        when set and not empty, the screen is in the console's\n"
+    "                  own colours.\n",
     "line; 129 when the console window is closed or the user logs off or the\n"
     "system shuts down.\n"};
 
@@ -88,7 +91,9 @@ const frame::SystemHelp kHelp{
 // whole whatever the code page; the options read them as UTF-8.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 0; i < argc; ++i) arguments.push_back(utf8(argv[i]));
+  // /? asks for the help, as it does of Windows' own commands.
+  for (int i = 0; i < argc; ++i)
+    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : utf8(argv[i]));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
