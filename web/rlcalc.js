@@ -714,11 +714,17 @@ const rlcalcPage = (() => {
   window.addEventListener('unhandledrejection', (e) => failed(String(e.reason)));
 
   // 80 columns when they fit at a legible size, else 40. The screen spans
-  // the window, whose width a media query gives without a layout.
+  // the window, whose width a media query gives without a layout. And 40
+  // where the room for the screen is about as high as wide or higher (a
+  // tablet held upright): there 80 columns are held to the width, and 40
+  // have cells half as large again or more. The strip's height is guessed,
+  // as the page is not laid out yet.
   function columns() {
     const ratio = window.devicePixelRatio || 1;
     const legibleCell = Math.ceil((kLegibleRow / 2) * ratio) / ratio;
-    return matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches ? 80 : 40;
+    if (!matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches) return 40;
+    const strip = tallWindow.matches ? 160 : 52;
+    return (innerHeight - strip) / innerWidth >= 15 / 16 ? 40 : 80;
   }
 
   function nextFrame() {

@@ -144,7 +144,7 @@ async function axeViolations(page) {
   return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-test('axe finds nothing on the first screen, with a report, at the end and on a phone', async () => {
+test('axe finds nothing on the first screen, with a report, at the end, on a phone and zoomed', async () => {
   const page = await open(shared.browser, shared.server.url);
   assert.deepEqual(await axeViolations(page), []);
   await typeLines(page, reportAnswers);
@@ -156,6 +156,11 @@ test('axe finds nothing on the first screen, with a report, at the end and on a 
   const phone = await open(shared.browser, shared.server.url, { width: 375, height: 667, isMobile: true, hasTouch: true });
   assert.deepEqual(await axeViolations(phone), []);
   await phone.close();
+  // At 400 % zoom, where the screen scrolls.
+  const zoomed = await open(shared.browser, shared.server.url, { width: 320, height: 180 });
+  await typeLines(zoomed, reportAnswers);
+  assert.deepEqual(await axeViolations(zoomed), []);
+  await zoomed.close();
 });
 
 const kWindows = [
@@ -394,6 +399,25 @@ test('a key tapped on a touch screen does not stay lit', async () => {
   await page.hover('#keys button[data-key="Insert"]');
   assert.equal(await page.$eval('#keys button[data-key="Insert"]', (b) => getComputedStyle(b).backgroundColor), 'rgb(170, 170, 170)');
   await page.close();
+});
+
+// A tablet held upright gets 40 columns of a whole multiple of the font,
+// crisp, in most of its height; held sideways, 80.
+test('a tablet uses its height, with crisp text', async () => {
+  for (const [viewport, columns] of [[{ width: 768, height: 1024, isMobile: true, hasTouch: true }, 40],
+    [{ width: 1024, height: 768, isMobile: true, hasTouch: true }, 80]]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    assert.equal(await page.$eval('#screen > .row', (row) => row.textContent.length), columns, name);
+    if (columns === 40) {
+      const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+      assert.ok(frame.height >= 0.7 * viewport.height, `${name}: a screen ${frame.width} x ${frame.height}`);
+      assert.equal((await rowHeight(page)) % 16, 0, `${name}: rows of ${await rowHeight(page)} px`);
+      await page.addStyleTag({ content: '#cursor { display: none !important; }' });
+      assert.ok((await blurredShare(page)) < 0.01, `${name}: blurred`);
+    }
+    await page.close();
+  }
 });
 
 // At scale 1 a whole multiple of the font that is much smaller than the room
