@@ -83,6 +83,8 @@ void compute_circuit(State& s, CircuitTrace* trace) {
   traced.power_product = mul(power, traced.current_square, s.resistance);
   s.power_watts = cut_to_hundredths(power, traced.power_product, traced.power_hundreds);
 
+  traced.calls = {impedance.calls(), resistance.calls(),  difference.calls(), reactance.calls(),
+                  henrys.calls(),    millihenrys.calls(), power.calls()};
   if (trace != nullptr) *trace = traced;
 }
 

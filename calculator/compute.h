@@ -2,6 +2,8 @@
 // The circuit computation: a fixed sequence of Single operations, each rounded
 // on its own, with five results cut to hundredths.
 
+#include <array>
+
 #include "arith/single.h"
 #include "calculator/state.h"
 
@@ -17,6 +19,10 @@ struct CircuitTrace {
   arith::Single current_square;
   arith::Single power_product;   // current's square x resistance
   arith::Single power_hundreds;  // that x 100, before the floor
+  // The calls each of the seven statements made, in step order: an error in
+  // a call is reported at that call's own address only when the statement
+  // makes as many as its place has room for.
+  std::array<int, 7> calls{};
 };
 
 // Reads voltage, current, frequency and power factor; writes the seven results

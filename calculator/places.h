@@ -139,6 +139,7 @@ class Statement {
   // Throws std::logic_error for a call beyond those its place has room for,
   // which would otherwise be reported at the next place's address.
   void next_call();
+  int calls() const { return calls_; }
 
  private:
   uint16_t& current_place_;

@@ -36,13 +36,19 @@ class PipeKeyboard : public core::Keyboard {
   std::array<char, 65536> buffer_;
 };
 
+// With the console on standard input and the transcript going elsewhere (a
+// pipe to tee), the console's echo is off while the program runs: the
+// transcript shows each answer after its question, and the echo would show
+// it a second time.
 class PipeConsole : public TranscriptConsole {
  public:
   PipeConsole();
-  ~PipeConsole() override;
+  ~PipeConsole() override;  // turns the echo back on
 
  private:
   PipeKeyboard input_;
+  DWORD typing_mode_ = 0;
+  bool echo_turned_off_ = false;
 };
 
 }  // namespace consoles::windows

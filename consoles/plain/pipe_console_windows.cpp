@@ -17,9 +17,11 @@ bool PipeKeyboard::readable_now() const {
     case FILE_TYPE_DISK:
       return true;
     case FILE_TYPE_PIPE: {
+      // A pipe that cannot be peeked is taken as empty: the question goes
+      // out before the read, which returns at once if the pipe has ended.
+      // Under Wine, a Unix pipe cannot be peeked at all.
       DWORD available = 0;
-      // A pipe that cannot be peeked has ended: the read says so at once.
-      return !PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+      return PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available > 0;
     }
     default:
       return false;
@@ -52,9 +54,15 @@ std::optional<core::Key> PipeKeyboard::read_key() {
 PipeConsole::PipeConsole()
     : TranscriptConsole(input_), input_(interruption(), [this] { flush_transcript(); }) {
   os::windows::install_ctrl_handler(interruption(), true);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD output_mode;
+  if (GetConsoleMode(input, &typing_mode_) &&
+      !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &output_mode))
+    echo_turned_off_ = SetConsoleMode(input, typing_mode_ & ~ENABLE_ECHO_INPUT) != 0;
 }
 
 PipeConsole::~PipeConsole() {
+  if (echo_turned_off_) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), typing_mode_);
   os::windows::forget_interruption();
 }
 

@@ -43,25 +43,22 @@ bool alt_alone(uint32_t state) {
          (state & (control::kLeftCtrl | control::kRightCtrl)) == 0;
 }
 
-// The terminals' modifier number, so that the editor's rules for modified
-// keys are the same on every console.
-int modifier(uint32_t state) {
+core::Key character_key(char16_t c) {
+  if (c == core::kDelete) return core::Key::character(core::kBackspace);
+  if (c < 0x80) return core::Key::character(static_cast<uint8_t>(c));
+  if (const auto code = core::cp437_code(c)) return core::Key::character(*code);
+  return kRefused;
+}
+
+}  // namespace
+
+int xterm_modifier(uint32_t state) {
   int number = core::kXtermUnmodified;
   if (state & control::kShift) number += 1;
   if (state & (control::kLeftAlt | control::kRightAlt)) number += 2;
   if (state & (control::kLeftCtrl | control::kRightCtrl)) number += 4;
   return number;
 }
-
-core::Key character_key(char16_t c) {
-  if (c == core::kDelete) return core::Key::character(core::kBackspace);
-  if (c < 0x80) return core::Key::character(static_cast<uint8_t>(c));
-  if (c >= 0xD800 && c < 0xE000) return kRefused;  // outside code page 437 in any case
-  if (const auto code = core::cp437_code(c)) return core::Key::character(*code);
-  return kRefused;
-}
-
-}  // namespace
 
 std::optional<core::Key> key_for(const KeyEvent& event) {
   if (!event.down) {
@@ -73,7 +70,7 @@ std::optional<core::Key> key_for(const KeyEvent& event) {
   if (event.character >= 0xDC00 && event.character < 0xE000) return std::nullopt;
   for (const VirtualSequenceKey& named : kNamedKeys)
     if (named.virtual_key == event.virtual_key)
-      return core::Key::extended_key(core::editor_key(named.key, modifier(event.control)));
+      return core::Key::extended_key(core::editor_key(named.key, xterm_modifier(event.control)));
   const bool alt = alt_alone(event.control);
   switch (event.virtual_key) {
     case vk::kReturn:

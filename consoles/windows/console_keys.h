@@ -54,6 +54,11 @@ inline constexpr uint32_t kLeftCtrl = 0x0008;
 inline constexpr uint32_t kShift = 0x0010;
 }  // namespace control
 
+// The terminals' modifier number for the modifier keys held (xterm's: 1,
+// plus 1 for Shift, 2 for Alt, 4 for Ctrl), so that the editor's rules for
+// modified keys are the same on every console.
+int xterm_modifier(uint32_t control_state);
+
 // The key for one event; nullopt for events that are no key of their own: a
 // release, a modifier or lock key alone, Ctrl-Break (which comes as a break
 // of its own), the second half of a surrogate pair. A character typed with

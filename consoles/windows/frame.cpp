@@ -21,11 +21,13 @@ void append_colour(std::u16string& out, std::string_view kind, int colour) {
                   std::to_string(rgb.blue));
 }
 
-void append_style(std::u16string& out, const ConsoleCell& cell) {
+void append_style(std::u16string& out, const ConsoleCell& cell, bool coloured) {
   append(out, "\033[0");
   if (cell.blink) append(out, ";5");
-  append_colour(out, ";38;2;", cell.foreground);
-  append_colour(out, ";48;2;", cell.background);
+  if (coloured) {
+    append_colour(out, ";38;2;", cell.foreground);
+    append_colour(out, ";48;2;", cell.background);
+  }
   append(out, "m");
 }
 
@@ -61,6 +63,14 @@ Frame frame_of(const core::Screen& screen, int columns, int rows) {
   return frame;
 }
 
+void take_away_colours(Frame& frame, uint16_t attribute) {
+  for (ConsoleCell& cell : frame.cells) {
+    cell.foreground = static_cast<uint8_t>(attribute & 15);
+    cell.background = static_cast<uint8_t>(attribute >> 4 & 15);
+  }
+  frame.coloured = false;
+}
+
 std::array<uint32_t, 16> cga_colour_table() {
   std::array<uint32_t, 16> table{};
   for (int c = 0; c < 16; ++c) {
@@ -83,7 +93,7 @@ std::u16string terminal_text(const Frame& now, const Frame* before) {
     for (int x = 0; x < now.columns; ++x) {
       ConsoleCell cell = now.at(x, y);
       const char16_t glyph = std::exchange(cell.glyph, u' ');
-      if (cell != style) append_style(out, cell);
+      if (cell != style) append_style(out, cell, now.coloured);
       style = cell;
       out += glyph;
     }

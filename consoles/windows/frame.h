@@ -33,6 +33,8 @@ struct Frame {
   // Where the cursor is in the window (from 0), when it shows.
   std::optional<std::pair<int, int>> cursor;
   core::CursorShape shape = core::CursorShape::kHidden;
+  // False when the cells are in the console's own colours (NO_COLOR).
+  bool coloured = true;
 
   const ConsoleCell& at(int x, int y) const {
     return cells[static_cast<std::size_t>(y * columns + x)];
@@ -42,12 +44,17 @@ struct Frame {
 
 Frame frame_of(const core::Screen& screen, int columns, int rows);
 
+// The frame with no colours of its own: every cell in the console's
+// character attribute `attribute`, blinking as it was.
+void take_away_colours(Frame& frame, uint16_t attribute);
+
 // The console's colour table for the CGA colours (COLORREF: 0x00BBGGRR).
 std::array<uint32_t, 16> cga_colour_table();
 
 // Virtual-terminal text that turns a console showing `before` (nullptr: any
 // content) into one showing `now`: each changed row in 24-bit colours, then
-// the cursor's place, shape and visibility.
+// the cursor's place, shape and visibility. A frame without colours of its
+// own is drawn in the terminal's.
 std::u16string terminal_text(const Frame& now, const Frame* before);
 
 }  // namespace consoles::windows

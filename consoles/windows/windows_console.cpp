@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "consoles/windows/beep_speaker.h"
+#include "consoles/windows/colour_table.h"
 #include "consoles/windows/console_keys.h"
 #include "consoles/windows/frame.h"
 #include "core/device/cp437.h"
@@ -60,6 +61,10 @@ struct ConsoleState {
   DWORD input_mode = 0;
   std::wstring title = console_title();
   bool alone = false;
+  // Under NO_COLOR the screen is in the user's colours, the colour table
+  // left as it is.
+  bool coloured = true;
+  WORD user_attributes = 0x07;
   Drawing drawing = Drawing::kCells;
   int width = 80;
   COORD user_window{80, 25};  // the size of the window the program found
@@ -100,19 +105,6 @@ bool console_of_our_own() {
   return GetConsoleProcessList(processes, 2) == 1 && parent_is_running();
 }
 
-void use_cga_colours(HANDLE buffer) {
-  CONSOLE_SCREEN_BUFFER_INFOEX info{};
-  info.cbSize = sizeof info;
-  if (!GetConsoleScreenBufferInfoEx(buffer, &info)) return;
-  const std::array<uint32_t, 16> table = cga_colour_table();
-  std::copy(table.begin(), table.end(), info.ColorTable);
-  info.wAttributes = 0x07;
-  // The window read back is one cell short of what setting it takes.
-  ++info.srWindow.Right;
-  ++info.srWindow.Bottom;
-  SetConsoleScreenBufferInfoEx(buffer, &info);
-}
-
 // The window cannot be larger than its buffer, nor the buffer smaller than
 // the window: the window shrinks first. The window grows to the screen's size
 // where it can and never shrinks: a larger one shows the screen centred in
@@ -143,8 +135,8 @@ void ConsoleState::take() {
       SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                  DISABLE_NEWLINE_AUTO_RETURN))
     drawing = Drawing::kTerminalText;
-  else
-    use_cga_colours(buffer);
+  else if (coloured)
+    set_cga_colour_table(buffer);
   SetConsoleActiveScreenBuffer(buffer);
   size_to_screen(buffer, user_window, width);
   // A console without a title is a terminal's (Wine's in a Unix terminal),
@@ -242,7 +234,9 @@ void ConsoleDisplay::refresh() {
     SetConsoleWindowInfo(state_.buffer, TRUE, &window);
     shown_.reset();
   }
-  draw(frame_of(screen_, columns, rows));
+  Frame frame = frame_of(screen_, columns, rows);
+  if (!state_.coloured) take_away_colours(frame, state_.user_attributes);
+  draw(frame);
 }
 
 void ConsoleDisplay::draw(const Frame& frame) {
@@ -323,6 +317,9 @@ void ConsoleDisplay::write_last_rows() {
     WriteConsoleW(state_.user_buffer, text.data(), static_cast<DWORD>(text.size()), &written,
                   nullptr);
   };
+  const auto attribute = [&](const core::Cell& cell) {
+    return state_.coloured ? static_cast<WORD>(cell.attribute & 0x7F) : info.wAttributes;
+  };
   const int rows = screen_.cursor().row - (screen_.cursor().column == 1 ? 1 : 0);
   for (int row = 1; row <= rows; ++row) {
     const std::span<const core::Cell> cells = screen_.row(row);
@@ -331,16 +328,16 @@ void ConsoleDisplay::write_last_rows() {
     for (std::size_t start = 0; start < length;) {
       std::size_t end = start;
       std::wstring run;
-      while (end < length && (cells[end].attribute & 0x7F) == (cells[start].attribute & 0x7F))
+      while (end < length && attribute(cells[end]) == attribute(cells[start]))
         run += static_cast<wchar_t>(core::cp437_glyph(cells[end++].code));
-      SetConsoleTextAttribute(state_.user_buffer, cells[start].attribute & 0x7F);
+      SetConsoleTextAttribute(state_.user_buffer, attribute(cells[start]));
       write(run);
       start = end;
     }
     CONSOLE_SCREEN_BUFFER_INFO now;
     if (GetConsoleScreenBufferInfo(state_.user_buffer, &now) && !cells.empty()) {
       DWORD filled;
-      FillConsoleOutputAttribute(state_.user_buffer, cells.back().attribute & 0x7F,
+      FillConsoleOutputAttribute(state_.user_buffer, attribute(cells.back()),
                                  static_cast<DWORD>(now.dwSize.X - now.dwCursorPosition.X),
                                  now.dwCursorPosition, &filled);
     }
@@ -412,9 +409,13 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   if (state.buffer == INVALID_HANDLE_VALUE) return nullptr;
   state.alone = console_of_our_own();
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(state.user_buffer, &info))
+  if (GetConsoleScreenBufferInfo(state.user_buffer, &info)) {
     state.user_window = {static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
                          static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+    state.user_attributes = info.wAttributes;
+  }
+  const char* no_color = std::getenv("NO_COLOR");
+  state.coloured = no_color == nullptr || *no_color == '\0';
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
   if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
   os::windows::install_ctrl_handler(session->interruption, false);

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "consoles/plain/pipe_console.h"
@@ -14,7 +14,7 @@
 #include "frame/options.h"
 #include "frame/session.h"
 #include "os/ctrl_events.h"
-#include "printers/windows_printers.h"
+#include "printers/printers.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool is_console(DWORD which) {
 std::unique_ptr<core::Console> open_console(bool quiet) {
   if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE)) {
     if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
-    std::fputs("rlcalc: cannot take over this console; using plain mode\n", stderr);
+    frame::say("cannot take over this console; using plain mode");
   }
   return std::make_unique<consoles::windows::PipeConsole>();
 }
@@ -35,11 +35,9 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
 // The printer's target is settled before the console is taken over: a
 // target refused ends the program with the console untouched.
 int run(const frame::Options& options) {
-  const printers::PrinterTarget target = printers::windows::program_printer_target(
-      options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
+  const printers::PrinterTarget target = printers::program_printer_target(options.printer);
   std::unique_ptr<core::Console> console = open_console(options.quiet);
-  std::unique_ptr<core::Printer> printer =
-      printers::windows::make_printer(target, console->interruption());
+  std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
   frame::Ending ending = frame::run_session(*console, *printer);
   printer.reset();
   console.reset();
@@ -76,12 +74,14 @@ const frame::SystemHelp kHelp{
     "full screen in the console and in Windows Terminal, which keep it for\n"
     "themselves; under Wine, the terminal's suspend key (stty susp) stops the\n"
     "program unless it is switched off.\n",
-    "A console window smaller than 80x25 shows the part of the screen around\n"
-    "the cursor. When stdin or stdout is not the console (a pipe or a file),\n"
-    "keys are read from stdin and a plain-text transcript of the screen goes to\n"
-    "stdout, with CR LF line ends; the end of input is a break. Started by a\n"
-    "double-click, the window keeps the last screen until a key is pressed.\n",
-    "",
+    "A console window that cannot be made 80 columns wide gets a 40-column\n"
+    "screen; one smaller than the screen shows the part around the cursor.\n"
+    "When stdin or stdout is not the console (a pipe or a file), keys are read\n"
+    "from stdin and a plain-text transcript of the screen goes to stdout, with\n"
+    "CR LF line ends; the end of input is a break. Started by a double-click,\n"
+    "the window keeps the last screen until a key is pressed.\n",
+    "  NO_COLOR        when set and not empty, the screen is in the console's\n"
+    "                  own colours.\n",
     "line; 129 when the console window is closed or the user logs off or the\n"
     "system shuts down.\n"};
 
@@ -91,17 +91,12 @@ const frame::SystemHelp kHelp{
 // whole whatever the code page; the options read them as UTF-8.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 0; i < argc; ++i) arguments.push_back(utf8(argv[i]));
+  // /? asks for the help, as it does of Windows' own commands.
+  for (int i = 0; i < argc; ++i)
+    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : utf8(argv[i]));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
   const frame::Command command = frame::parse_options(argc, pointers.data());
-  if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
-    return *status;
-  try {
-    return run(std::get<frame::Options>(command));
-  } catch (const printers::PrinterTargetRefused& refused) {
-    std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
-    return frame::end_entry(frame::EndKind::kUsage).status;
-  }
+  return frame::run_command(command, kHelp, run);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "arith/run_error.h"
+#include "calculator/places.h"
 #include "calculator/state.h"
 #include "support/single_values.h"
 
@@ -124,6 +125,44 @@ TEST_P(ComputeWorkedExample, EveryIntermediateBitForBit) {
   for (const auto& row : rows) {
     EXPECT_EQ(row.got, Single::from_binary32(row.want))
         << row.name << " want " << std::hex << std::uppercase << row.want;
+  }
+}
+
+// Every operation is a call of its own: each statement makes the calls its
+// place has room for, so that an error shows the address of the operation
+// that raised it.
+TEST(Compute, EachStatementMakesTheCallsOfItsPlace) {
+  State s = with_inputs({120, 10, 60, 0.8f});
+  CircuitTrace t;
+  calculator::compute_circuit(s, &t);
+  const int first = static_cast<int>(calculator::Place::kImpedance);
+  for (int i = 0; i < static_cast<int>(t.calls.size()); ++i)
+    EXPECT_EQ(t.calls[i], calculator::kPlaces[first + i].calls) << "statement " << i + 1;
+}
+
+// An error in a later call of a statement is reported at that call's own
+// address, two bytes on for each call before it.
+TEST(Compute, AnErrorShowsTheAddressOfItsOwnCall) {
+  using calculator::Place;
+  const struct {
+    Inputs in;
+    Place statement;
+    int call;  // from 1
+  } cases[] = {
+      {{1e18f, 1, 60, 20}, Place::kDifferenceOfSquares, 2},  // the resistance's square
+      {{1e36f, 1, 60, 10}, Place::kResistance, 2},           // x 100
+      {{2e19f, 1e19f, 60, 1}, Place::kPowerWatts, 2},        // the square x resistance
+      {{1e19f, 1e18f, 60, 1}, Place::kPowerWatts, 3},        // x 100
+  };
+  for (const auto& c : cases) {
+    State s = with_inputs(c.in);
+    try {
+      calculator::compute_circuit(s);
+      ADD_FAILURE() << "no error for voltage " << c.in.voltage;
+    } catch (const arith::RunError& error) {
+      EXPECT_EQ(error.code(), arith::kOverflow) << c.in.voltage;
+      EXPECT_EQ(s.place, calculator::place_offset(c.statement) + 2 * (c.call - 1)) << c.in.voltage;
+    }
   }
 }
 

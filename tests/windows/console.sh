@@ -7,6 +7,12 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
+# The console takes the CGA colour table: Wine's refuses the window widened
+# by the one cell that Windows' own console needs. A console needs a
+# terminal, which script gives it.
+probe="$(dirname "$EXE")/tests/windows/probes/colour_table_probe.exe"
+script -qec "wine '$probe'" /dev/null </dev/null >/dev/null || fail "the colour table was refused"
+
 # steady_cursor: where the cursor is, read until two reads agree; Wine moves
 # the terminal's cursor over the cells it draws now and then.
 steady_cursor() {
@@ -119,6 +125,25 @@ PANE_WIDTH=60 start_terminal
 [[ $(screen) == "$first_console" ]] ||
   fail "40-column first screen differs: $(diff <(echo "$first_console") <(screen))"
 keys C-c
+
+# NO_COLOR: the screen is in the console's own colours, with no blue.
+start_pane env NO_COLOR=1 wine "$EXE" --printer none --quiet
+[[ $(screen_with_attributes) != *$'\e[44m'* ]] || fail "blue despite NO_COLOR"
+keys C-c
+wait_status 130
+
+# The transcript piped on (to tee) at the console: each answer shows once,
+# after its question's blank, as the transcript writes it.
+start_pane bash -c 'wine "$0" --printer none --quiet | tee -i log; exit ${PIPESTATUS[0]}' "$EXE"
+keys Enter
+wait_for "ENTER AC RMS VOLTAGE? "
+keys -l 120
+keys Enter
+wait_for "ENTER AC RMS CURRENT? "
+keys C-c
+wait_status 130
+[[ $(screen | grep -c 120) == 1 ]] || fail "the answer shows other than once: $(screen | grep 120)"
+screen | grep -qx 'ENTER AC RMS VOLTAGE? 120' || fail "the answer is not after its question"
 
 # Ctrl-Z typed as a character, once the terminal's suspend key is off (Wine
 # leaves it to the terminal); then a break at the question: *Break*, 130.

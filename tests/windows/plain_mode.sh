@@ -28,6 +28,34 @@ division_by_zero 11
 end_of_input 130
 CASES
 
+# Each question is out before the program waits for its answer: a script
+# that answers only once it sees the question is not left waiting.
+wait_in_transcript() {
+  for _ in $(seq 200); do
+    grep -qF -- "$1" "$WORK/asked" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "never asked: $1" >"$WORK/unasked"
+  return 1
+}
+rm -f "$WORK/unasked"
+{
+  wait_in_transcript "CONTINUE?" && echo
+  wait_in_transcript "VOLTAGE?" && echo 120
+} | exe --printer none >"$WORK/asked" 2>&1 || true
+[[ ! -s $WORK/unasked ]] || fail "$(cat "$WORK/unasked") before the program waited"
+
+# A reader that leaves while the answers come slowly: the next write fails.
+set +e
+{
+  sleep 2
+  echo
+  sleep 2
+  echo 120
+} | { exe --printer none 2>"$WORK/err"; echo $? >"$WORK/status"; } | head -c 10 >/dev/null
+set -e
+[[ $(cat "$WORK/status") == 1 ]] || fail "a reader that left slow answers: exit status $(cat "$WORK/status")"
+
 # A reader that leaves the pipe: the broken pipe's reason, status 1.
 { echo; yes x | head -100000 || true; } >"$WORK/redo.in"
 set +e
@@ -52,6 +80,11 @@ done
 for posix in "/bin/sh" "|lp" "TERM" "TSTP" "SIGPIPE" "141"; do
   ! grep -qF -- "$posix" "$WORK/help" || fail "--help mentions $posix, which Windows has not"
 done
+grep -qF "NO_COLOR" "$WORK/help" || fail "--help does not mention NO_COLOR"
+grep -qF "cannot be made 80 columns wide gets a 40-column" "$WORK/help" ||
+  fail "--help does not say when the screen has 40 columns"
+exe '/?' >"$WORK/slash-help" || fail "/?: exit status $?"
+cmp -s "$WORK/help" "$WORK/slash-help" || fail "/? is not the help"
 exe --version >"$WORK/version"
 [[ $(lf "$WORK/version") == "$("$NATIVE" --version)" ]] || fail "--version: $(cat "$WORK/version")"
 set +e

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace consoles::windows {
 namespace {
 
@@ -76,6 +78,9 @@ TEST(ConsoleKeys, KeysTheEditorHasNoUseForAreRefused) {
       {"Ctrl-2", {true, '2', 0, kCtrl}, refused},
       {"text outside code page 437", {true, 0, u'\u20AC', 0}, refused},
       {"the first half of a surrogate pair", {true, 0, u'\xD83D', 0}, refused},
+      {"the lowest first half", {true, 0, u'\xD800', 0}, refused},
+      {"the highest first half", {true, 0, u'\xDBFF', 0}, refused},
+      {"the first character past the surrogates", {true, 0, u'\xE000', 0}, refused},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(key_for(c.event), c.key) << c.what;
 }
@@ -86,9 +91,29 @@ TEST(ConsoleKeys, EventsThatAreNoKeyOfTheirOwn) {
       {true, vk::kControl, 0, kCtrl}, {true, vk::kMenu, 0, kAlt},
       {true, vk::kCapital, 0, 0x80},  {true, vk::kCancel, u'\x03', kCtrl},
       {true, 0, u'\xDE00', 0},        {true, vk::kLeftWindows, 0, 0},
+      {true, 0, u'\xDC00', 0},        {true, 0, u'\xDFFF', 0},
   };
   for (const KeyEvent& event : events)
     EXPECT_EQ(key_for(event), std::nullopt) << event.virtual_key << " " << int(event.character);
+}
+
+// The number xterm puts in a modified key's sequence, so that a key held
+// with modifiers means what the terminal edition makes of it.
+TEST(ConsoleKeys, ModifierNumbersAreXterms) {
+  const std::pair<uint32_t, int> cases[] = {
+      {0, 1},
+      {kShift, 2},
+      {kAlt, 3},
+      {control::kRightAlt, 3},
+      {kShift | kAlt, 4},
+      {kCtrl, 5},
+      {control::kRightCtrl, 5},
+      {kShift | kCtrl, 6},
+      {kAlt | kCtrl, 7},
+      {kShift | kAlt | control::kRightCtrl, 8},
+      {0x20 | 0x100, 1},  // Num Lock and an enhanced key are no modifiers
+  };
+  for (const auto& [state, number] : cases) EXPECT_EQ(xterm_modifier(state), number) << state;
 }
 
 }  // namespace

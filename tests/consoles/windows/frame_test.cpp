@@ -93,5 +93,22 @@ TEST_F(FrameTest, TerminalTextSendsOnlyChangedRowsInTwentyFourBitColours) {
   EXPECT_EQ(ascii(terminal_text(hidden, &hidden)), "\033[?25l");
 }
 
+// NO_COLOR: the console's own colours everywhere, the border too, and in
+// Windows Terminal no colour at all, blinking kept.
+TEST_F(FrameTest, WithoutColoursEveryCellIsInTheConsolesOwn) {
+  screen.move_cursor({1, 1});
+  screen.set_colours(16 + 14, 2, 4);
+  screen.put_char('X');
+  Frame frame = frame_of(screen, 100, 31);
+  take_away_colours(frame, 0x07);
+  EXPECT_EQ(frame.at(0, 0), (ConsoleCell{u' ', 7, 0, false}));
+  EXPECT_EQ(frame.at(10, 3), (ConsoleCell{u'X', 7, 0, true}));
+  EXPECT_EQ(frame.at(10, 26), (ConsoleCell{u'A', 7, 0, false}));
+  const std::string text = ascii(terminal_text(frame, nullptr));
+  EXPECT_EQ(text.find(";38;"), std::string::npos);
+  EXPECT_EQ(text.find(";48;"), std::string::npos);
+  EXPECT_NE(text.find("\033[4;1H\033[0m          \033[0;5mX\033[0m "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace consoles::windows

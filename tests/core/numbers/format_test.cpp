@@ -105,6 +105,23 @@ TEST(FormatNumber, BreaksFirstStageTiesToEven) {
     EXPECT_EQ(format_number(Single::from_parts(false, c.m, c.e)), c.text) << c.text;
 }
 
+// The low byte of a table row counts to its last bit: rows whose last bit is
+// set (10^-2 and the large exponents' rows) give the seventh digit one lower
+// without it.
+TEST(FormatNumber, UsesTheWholeLowByteOfTheTableRow) {
+  const struct {
+    uint32_t m;
+    uint8_t e;
+    const char* text;
+  } cases[] = {
+      {0x870035, 161, " 4.529876E+09"}, {0x810005, 205, " 7.614821E+22"},
+      {0x82005B, 234, " 4.119909E+31"}, {0xC13257, 251, " 8.025075E+36"},
+      {0x81003F, 255, " 8.573585E+37"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(format_number(Single::from_parts(false, c.m, c.e)), c.text) << c.text;
+}
+
 TEST(PowersOfTenForFormat, MatchTheListedRows) {
   EXPECT_EQ(pow10::scale_row(0).p, 0x80000000u);
   EXPECT_EQ(pow10::scale_row(0).t, 1);

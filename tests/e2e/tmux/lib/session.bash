@@ -13,6 +13,9 @@ PRINTER=none
 COLUMNS_AT_START=80
 ROWS_AT_START=25
 QUIET=--quiet
+# How long each wait for the pane or the program lasts at most, in tenths of
+# a second.
+WAIT_TENTHS=${WAIT_TENTHS:-100}
 
 # The processes the test started: those of its panes with all that descend
 # from them, and the program should it have outlived its pane (it wrote its
@@ -83,6 +86,12 @@ fail() {
 # columns wide and $ROWS_AT_START rows high, and the speaker silenced unless QUIET
 # is empty.
 start_rlcalc() {
+  # shellcheck disable=SC2086 # QUIET is one word or none
+  start_command env "$@" "$RLCALC" --printer "$PRINTER" $QUIET
+}
+
+# start_command PROGRAM ARGS...: as start_rlcalc, for any command line.
+start_command() {
   end_session
   STARTS=$((STARTS + 1))
   SOCKET="$SOCKET_PREFIX-$STARTS"
@@ -90,7 +99,7 @@ start_rlcalc() {
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -g >"$WORK/before"
-sh -c 'echo \$\$ >"$WORK/pid"; exec env $* "$RLCALC" --printer "$PRINTER" $QUIET'
+sh -c 'echo \$\$ >"$WORK/pid"; exec "\$@"' sh $(printf '%q ' "$@")
 echo \$? >"$WORK/status.new"
 stty -g >"$WORK/after"
 mv "$WORK/status.new" "$WORK/status"
@@ -109,23 +118,28 @@ keys() { tmux -L "$SOCKET" send-keys "$@"; }
 rlcalc_pid() { cat "$WORK/pid"; }
 
 # wait_for TEXT: until the pane shows TEXT (a fixed string; the pane keeps no
-# trailing blanks), 10 s at most.
+# trailing blanks).
 wait_for() {
   local text="${1%"${1##*[! ]}"}"
-  for _ in $(seq 100); do
+  for _ in $(seq "$WAIT_TENTHS"); do
     screen | grep -qF -- "$text" && return 0
     sleep 0.1
   done
   fail "never saw: $1"
 }
 
-# cursor_after PROMPT: the cursor stands just after PROMPT, on its row.
+# cursor_after PROMPT: the cursor stands just after PROMPT, on its row, within
+# 2 s (a console may draw the cells and the cursor one after the other).
 cursor_after() {
   local x y row
-  x=$(pane '#{cursor_x}')
-  y=$(pane '#{cursor_y}')
-  row=$(screen | sed -n "$((y + 1))p")
-  [[ $x == "${#1}" && $row == "${1% }"* ]] || fail "cursor not just after '$1' (at $x,$y)"
+  for _ in $(seq 20); do
+    x=$(pane '#{cursor_x}')
+    y=$(pane '#{cursor_y}')
+    row=$(screen | sed -n "$((y + 1))p")
+    [[ $x == "${#1}" && $row == "${1% }"* ]] && return 0
+    sleep 0.1
+  done
+  fail "cursor not just after '$1' (at $x,$y)"
 }
 
 # answer PROMPT TEXT: waits for the question, then types the answer and Enter.
@@ -145,15 +159,20 @@ answer_worked_example() {
   answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
 }
 
-# wait_end STATUS: the program ended with this exit status and handed back the
-# terminal modes unchanged.
-wait_end() {
-  for _ in $(seq 100); do
+# wait_status STATUS: the program ended with this exit status.
+wait_status() {
+  for _ in $(seq "$WAIT_TENTHS"); do
     [[ -s "$WORK/status" ]] && break
     sleep 0.1
   done
   [[ -s "$WORK/status" ]] || fail "the program did not end"
   [[ $(cat "$WORK/status") == "$1" ]] || fail "exit status $(cat "$WORK/status"), expected $1"
+}
+
+# wait_end STATUS: the program ended with this exit status and handed back the
+# terminal modes unchanged.
+wait_end() {
+  wait_status "$1"
   cmp -s "$WORK/before" "$WORK/after" ||
     fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
   [[ $(pane '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
@@ -163,9 +182,9 @@ wait_end() {
 # record_output: from now on the bytes the pane receives go to $WORK/output.
 record_output() { tmux -L "$SOCKET" pipe-pane -o "cat >'$WORK/output'"; }
 
-# wait_output BYTES: until the recorded output holds BYTES, 10 s at most.
+# wait_output BYTES: until the recorded output holds BYTES.
 wait_output() {
-  for _ in $(seq 100); do
+  for _ in $(seq "$WAIT_TENTHS"); do
     grep -qF -- "$1" "$WORK/output" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -175,9 +194,9 @@ wait_output() {
 # row N: line N of the pane (1-based).
 row() { screen | sed -n "${1}p"; }
 
-# wait_row N TEXT: until line N of the pane is exactly TEXT, 10 s at most.
+# wait_row N TEXT: until line N of the pane is exactly TEXT.
 wait_row() {
-  for _ in $(seq 100); do
+  for _ in $(seq "$WAIT_TENTHS"); do
     [[ $(row "$1") == "$2" ]] && return 0
     sleep 0.1
   done
