@@ -126,4 +126,4 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf build build-*/
+	rm -rf build build-*/ dist/
