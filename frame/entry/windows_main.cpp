@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "consoles/plain/pipe_console.h"
+#include "consoles/plain/plain_console.h"
 #include "consoles/windows/windows_console.h"
 #include "frame/options.h"
 #include "frame/session.h"
@@ -30,7 +30,7 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
     if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
     std::fputs("rlcalc: cannot take over this console; using plain mode\n", stderr);
   }
-  return std::make_unique<consoles::windows::PipeConsole>();
+  return std::make_unique<consoles::PlainConsole>();
 }
 
 // The printer's target is settled before the console is taken over: a
