@@ -105,6 +105,14 @@ release-check:
 
 .PHONY: release release-check
 
+# The README's pictures, made afresh from real runs of the editions as they
+# are: docs/terminal.png, docs/windows.png, docs/web-phone.png. make test,
+# windows-test and web-test fail while a picture is not the one made now.
+pictures: all web windows
+	tools/pictures terminal=$(BUILD)/rlcalc windows=build-windows/rlcalc.exe web=build-web/rlcalc.html
+
+.PHONY: pictures
+
 # Every C++ source as clang-format writes it.
 format-check:
 	tools/deps format

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace frame {
 
@@ -52,8 +53,9 @@ struct Ending {
   EndKind kind;
   // The error's code, the signal's number, or the failed write's errno.
   int code;
-  // Why the printer failed, when it did, for stderr once the screen is handed back.
-  std::string printer_fault;
+  // Why the printer failed, when it did, for stderr once the screen is
+  // handed back: messages as core::Printer::close() gives them.
+  std::vector<std::string> printer_faults;
 
   int status() const {
     const EndEntry& entry = end_entry(kind);
@@ -65,5 +67,14 @@ struct Ending {
   // What goes to stderr after the run: a line each, or nothing.
   std::string diagnostics() const;
 };
+
+// The program's name, which stderr shows before each message of its own.
+inline constexpr std::string_view kProgramName = "rlcalc";
+
+// A message of the program's own for stderr, as stderr shows it.
+std::string message_line(std::string_view words);
+
+// Writes a message of the program's own on stderr, allocating nothing.
+void say(std::string_view words);
 
 }  // namespace frame

@@ -8,7 +8,7 @@
 
 #include "frame/ends.h"
 #include "frame/version.h"
-#include "printers/printer_target.h"
+#include "printers/printers.h"
 
 namespace frame {
 
@@ -183,14 +183,21 @@ int write_text(const char* text) {
 
 }  // namespace
 
-std::optional<int> answer_without_running(const Command& command, const SystemHelp& help) {
+int run_command(const Command& command, const SystemHelp& help,
+                const std::function<int(const Options&)>& run) {
   if (const auto* error = std::get_if<UsageError>(&command)) {
-    std::fprintf(stderr, "rlcalc: %s\n%s", error->message.c_str(), kUsageText);
+    say(error->message);
+    std::fputs(kUsageText, stderr);
     return end_entry(EndKind::kUsage).status;
   }
   if (std::holds_alternative<ShowHelp>(command)) return write_text(help_text(help).c_str());
   if (std::holds_alternative<ShowVersion>(command)) return write_text(kVersionText);
-  return std::nullopt;
+  try {
+    return run(std::get<Options>(command));
+  } catch (const printers::PrinterTargetRefused& refused) {
+    say(refused.message);
+    return end_entry(EndKind::kUsage).status;
+  }
 }
 
 }  // namespace frame

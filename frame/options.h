@@ -1,6 +1,7 @@
 #pragma once
 // The command line.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -34,10 +35,12 @@ struct SystemHelp {
 
 std::string help_text(const SystemHelp& system);
 
-// Answers a command line that asks for no run: the help or the version on
-// stdout, a usage error on stderr. Returns the exit status then, and nullopt
-// when the program is to run with the options.
-std::optional<int> answer_without_running(const Command& command, const SystemHelp& help);
+// Answers the command line, and returns the exit status: the help or the
+// version on stdout, a usage error on stderr, else the run of the program
+// with the options. A printer target that RLCALC_PRINTER names but that
+// cannot be taken is a usage error too.
+int run_command(const Command& command, const SystemHelp& help,
+                const std::function<int(const Options&)>& run);
 
 extern const char kUsageText[];
 extern const char kVersionText[];

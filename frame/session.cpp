@@ -100,7 +100,7 @@ Ending run_session(core::Console& console, core::Printer& printer) {
     } catch (const core::WriteFailed&) {
     }
   }
-  ending.printer_fault = printer.close();
+  ending.printer_faults = printer.close();
   return ending;
 }
 

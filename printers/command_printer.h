@@ -1,8 +1,9 @@
 #pragma once
-// A command run by the shell for each report: it starts at the report's
-// first byte and gets the bytes on its standard input, which is closed at
-// end_job(); then it is waited for, at most the time limit. Its output is
-// discarded; its error output is kept for the message of a failed job.
+// A command run by the system's command interpreter for each report (sh -c,
+// cmd.exe /c): it starts at the report's first byte and gets the bytes on
+// its standard input, which is closed at end_job(); then it is waited for,
+// at most the time limit. Its output is discarded; its error output is kept
+// for the message of a failed job.
 //
 // A job fails when the command exits with a non-zero status, dies of a
 // signal, or ends before it has read the whole report: an I/O error (Device
@@ -10,28 +11,62 @@
 // that a command that is gone does not fail whichever byte happens to meet
 // its end: the report goes into the pipe, and at the job's end what is left
 // there unread tells. One that keeps running past the time limit is a
-// time-out. Whatever is left of a job's process group then goes.
+// time-out. Whatever is left of the job (its process group, its job object)
+// then goes.
+//
+// The behaviour and its words are command_printer.cpp's; the system calls
+// are each system's own (command_printer_posix.cpp,
+// command_printer_windows.cpp).
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/device/devices.h"
-#include "printers/command_job.h"
-#include "printers/posix_io.h"
-#include "printers/printer_target.h"
+#include "printers/printer_wait.h"
+#include "printers/printers.h"
 
 namespace printers {
 
+// How a print command's job ended.
+enum class CommandJobEnd {
+  kFinished,     // the command ended by itself
+  kTimedOut,     // it was still running at the time limit
+  kNotReading,   // it took no more of the report until the time limit
+  kCutShort,     // a break or a request to end the program came first
+  kWriteFailed,  // the report could not be handed to it
+};
+
+struct CommandJob {
+  CommandJobEnd end = CommandJobEnd::kFinished;
+  std::string write_error;       // the system's words, when kWriteFailed
+  int exit_status = 0;           // when it ended by itself
+  std::optional<int> killed_by;  // the signal that killed it, where there are signals
+  bool left_unread = false;      // report bytes it never read
+  std::string error_output;      // what it wrote on its stderr, trailing line ends cut
+  int termination_signal = 0;    // the program's own, when kCutShort for an end
+};
+
+struct CommandJobOutcome {
+  uint8_t status = 0;   // 0 when the job went well
+  std::string failure;  // empty when the job went well
+};
+
+// What a job comes to: the printer's status bits and the words for stderr.
+CommandJobOutcome command_job_outcome(const std::string& command, const CommandJob& job);
+
 class CommandPrinter : public core::Printer {
  public:
-  // Its waits give up for what `interruption` says.
+  // `shell`: the command interpreter's path; empty for the system's own
+  // (/bin/sh, %ComSpec%). Its waits give up for what `interruption` says.
   CommandPrinter(core::Interruption& interruption, std::string command,
-                 std::chrono::milliseconds time_limit = kPrinterTimeLimit,
-                 std::string shell = "/bin/sh");
+                 std::chrono::milliseconds time_limit = kPrinterTimeLimit, std::string shell = {});
   ~CommandPrinter() override;
   CommandPrinter(const CommandPrinter&) = delete;
   CommandPrinter& operator=(const CommandPrinter&) = delete;
@@ -40,20 +75,29 @@ class CommandPrinter : public core::Printer {
   uint8_t send(uint8_t byte) override;
   uint8_t end_job() override;
   // Ends a job still under way as end_job() does; says how the jobs failed.
-  std::string close() override;
+  std::vector<std::string> close() override;
 
  private:
-  // How the wait for the job ended.
+  // Ends the job, and says how it went: the status bits, with its reason
+  // kept for close().
+  uint8_t finish(CommandJobEnd end, std::string write_error = {});
 
-  void start();
-  // The shell has ended; it is looked at without being reaped, so that its
-  // process group cannot be taken by a new process before it is ended.
-  bool shell_ended() const;
-  // Ends the job's process group, reaps the shell, and says how the job
-  // went: the status bits, with its reason kept for close().
-  uint8_t finish(CommandJobEnd end, int write_error = 0);
-  bool left_unread() const;
-  std::string error_output() const;
+  // The system's part.
+  // Starts the command; its failure's words, or nothing.
+  std::optional<std::string> start();
+  // The report's byte into the job's pipe; kGivenUp when the command is gone
+  // while the pipe has no room.
+  WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
+  // The command has ended. The POSIX shell is looked at without being
+  // reaped, so that its process group cannot be taken by a new process
+  // before it is ended.
+  bool command_ended() const;
+  void close_input();
+  // Closes the input, ends what is left of the job, waits for the command,
+  // and tells how it ended: its status, what it left unread, its error
+  // output. Lets go of everything the job held.
+  CommandJob reap();
+  static std::string words_of(long error);
 
   core::Interruption& interruption_;
   std::string command_;
@@ -61,11 +105,19 @@ class CommandPrinter : public core::Printer {
   std::string shell_;
   bool running_ = false;
   bool startable_ = true;
+  std::vector<std::string> failures_;
+#ifdef _WIN32
+  void* input_ = nullptr;   // the job's pipe: the end the report is written to
+  void* unread_ = nullptr;  // and the printer's own reading end
+  void* errors_ = nullptr;  // the command's stderr
+  void* process_ = nullptr;
+  void* job_ = nullptr;  // the job object the command runs in
+#else
   int input_ = -1;   // the job's pipe: the end the report is written to
   int unread_ = -1;  // and the printer's own reading end
   pid_t pid_ = -1;
-  std::FILE* errors_ = nullptr;
-  std::vector<std::string> failures_;
+  std::FILE* errors_ = nullptr;  // the command's stderr
+#endif
 };
 
 }  // namespace printers

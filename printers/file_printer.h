@@ -11,23 +11,29 @@
 // program is. Any other path that cannot be opened has no printer behind it
 // when the program starts (the first report raises Device Unavailable), and
 // later is the failure of the report that found it so.
+//
+// The behaviour and its words are file_printer.cpp's; the system calls are
+// each system's own (file_printer_posix.cpp, file_printer_windows.cpp).
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/device/devices.h"
-#include "printers/posix_io.h"
-#include "printers/printer_target.h"
+#include "printers/printer_wait.h"
+#include "printers/printers.h"
 
 namespace printers {
 
 class FilePrinter : public core::Printer {
  public:
-  // With `named_at_end`, close() names the file when a report went there.
-  // Its waits give up for what `interruption` says.
+  // `named_at_end`, when not empty, is said at the end when a report went
+  // to the file: "the report went to NAMED_AT_END". Its waits give up for
+  // what `interruption` says.
   FilePrinter(core::Interruption& interruption, std::string path,
-              std::chrono::milliseconds time_limit = kPrinterTimeLimit, bool named_at_end = false);
+              std::chrono::milliseconds time_limit = kPrinterTimeLimit,
+              std::string named_at_end = {});
   ~FilePrinter() override;
   FilePrinter(const FilePrinter&) = delete;
   FilePrinter& operator=(const FilePrinter&) = delete;
@@ -38,28 +44,44 @@ class FilePrinter : public core::Printer {
   uint8_t send(uint8_t byte) override;
   // Closes the report's file, which lets go of its lock.
   uint8_t end_job() override;
-  std::string close() override;
+  std::vector<std::string> close() override;
 
  private:
-  // Opens the path into fd_; the errno of a failure, or 0.
-  int open_path() const;
-  // A FIFO without a reader is opened once one comes.
-  bool awaits_reader(int open_error) const;
-  std::string cannot_open(int error) const;
   // Opens and locks the report's file; the status bits of a failure, or 0.
   uint8_t begin_job(PrinterClock::time_point deadline);
   uint8_t lock(PrinterClock::time_point deadline);
   uint8_t failed(uint8_t status, std::string reason);
+  std::string cannot_open(long error) const;
+
+  // The system's part. A system error is errno, or Windows' GetLastError().
+  enum class LockTry { kTaken, kBusy, kNone };  // kNone: the file system has no locks
+  long open_file() const;                       // 0, or the error
+  bool awaits_reader(long open_error) const;    // a FIFO that nobody reads yet
+  bool is_regular_file() const;                 // a disk file, which is locked
+  LockTry try_lock();
+  bool has_the_name() const;  // the open file is still the one the path names
+  WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
+  void close_file();
+  static std::string words_of(long error);
+  static uint8_t status_of(long error);
+
+#ifdef _WIN32
+  using Handle = void*;
+  static inline const Handle kNoFile = reinterpret_cast<Handle>(-1);  // INVALID_HANDLE_VALUE
+#else
+  using Handle = int;
+  static constexpr Handle kNoFile = -1;
+#endif
 
   core::Interruption& interruption_;
   std::string path_;
   std::chrono::milliseconds time_limit_;
-  bool named_at_end_;
+  std::string named_at_end_;
   // Set at the first check, which may be the const availability check.
   mutable std::optional<bool> available_;
   mutable std::string open_error_;
-  mutable int fd_ = -1;
-  bool in_job_ = false;  // fd_ is the report's, locked when it is a regular file
+  mutable Handle file_ = kNoFile;
+  bool in_job_ = false;  // file_ is the report's, locked when it is a regular file
   bool wrote_ = false;
   std::string failure_;
 };

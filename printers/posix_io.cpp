@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 
 #include "core/device/devices.h"
 
 namespace printers {
 namespace {
 
-// How often a wait looks again at what it waits for, and at the flags.
+// How often a wait for room looks again at the flags.
 constexpr std::chrono::milliseconds kWaitStep(5);
 
 // A write to a pipe whose reader is gone must come back as EPIPE instead of
@@ -51,16 +50,6 @@ class SigpipeBlocked {
 
 }  // namespace
 
-WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
-                   PrinterClock::time_point deadline) {
-  for (;;) {
-    if (done()) return WaitEnd::kDone;
-    if (interruption.wait_cut_short()) return WaitEnd::kCutShort;
-    if (PrinterClock::now() >= deadline) return WaitEnd::kTimedOut;
-    std::this_thread::sleep_for(kWaitStep);
-  }
-}
-
 WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
                         PrinterClock::time_point deadline, const std::function<bool()>& given_up) {
   for (;;) {
@@ -91,12 +80,6 @@ uint8_t status_of_write_error(int error) {
     return core::kPrinterOutOfPaper | core::kPrinterIoError;
   }
   return core::kPrinterIoError;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
 }
 
 }  // namespace printers

@@ -1,35 +1,13 @@
 #pragma once
-// The POSIX printers' waits and writes. Every wait is bounded by a deadline,
-// and is given up at once when a break or a request to end the program is
-// pending, so that the program answers it without waiting for the printer.
+// What the POSIX printers share: the write of one byte to a descriptor that
+// may have no room, and what a failed write comes to.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "core/device/interruption.h"
+#include "printers/printer_wait.h"
 
 namespace printers {
-
-using PrinterClock = std::chrono::steady_clock;
-
-enum class WaitEnd {
-  kDone,      // what was waited for came
-  kTimedOut,  // the deadline passed first
-  kCutShort,  // a break or a request to end came first
-};
-
-// Asks `done` until it says yes, a few milliseconds apart, until the
-// deadline; cut short by what the interruption says.
-WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
-                   PrinterClock::time_point deadline);
-
-struct WriteOutcome {
-  enum class End { kWritten, kFailed, kTimedOut, kCutShort, kGivenUp } end = End::kWritten;
-  int error = 0;  // errno, when kFailed
-};
 
 // Writes one byte to a non-blocking descriptor, waiting for room until the
 // deadline. A reader that has gone is a failure with EPIPE, not SIGPIPE.
@@ -41,8 +19,5 @@ WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
 // The status bits of a failed write: a full disk or a file-size limit is out
 // of paper, anything else an I/O error.
 uint8_t status_of_write_error(int error);
-
-// The printer's messages for stderr, one a line.
-std::string joined(const std::vector<std::string>& lines);
 
 }  // namespace printers

@@ -1,10 +1,6 @@
 #include "printers/printers.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <string>
 
 #include "core/device/no_printer.h"
 #include "printers/command_printer.h"
@@ -12,46 +8,53 @@
 
 namespace printers {
 
-std::unique_ptr<core::Printer> make_printer(const PrinterTarget& target,
-                                            core::Interruption& interruption,
-                                            std::chrono::milliseconds time_limit) {
-  switch (target.kind) {
-    case PrinterTarget::Kind::kCommand:
-      return std::make_unique<CommandPrinter>(interruption, target.name, time_limit);
-    case PrinterTarget::Kind::kFile:
-      return std::make_unique<FilePrinter>(interruption, target.name, time_limit,
-                                           target.named_at_end);
-    case PrinterTarget::Kind::kNone:
-      break;
+std::optional<PrinterTarget> parse_printer_target(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  if (text == "none") return PrinterTarget{PrinterTarget::Kind::kNone, {}};
+  if (text.starts_with('|')) {
+    const std::string_view command = text.substr(1);
+    if (command.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) return std::nullopt;
+    return PrinterTarget{PrinterTarget::Kind::kCommand, std::string(command)};
   }
-  return std::make_unique<core::NoPrinter>();
+  return PrinterTarget{PrinterTarget::Kind::kFile, std::string(text)};
+}
+
+PrinterTarget choose_printer_target(
+    std::optional<std::string_view> option, std::optional<std::string_view> environment,
+    const std::function<std::optional<PrinterTarget>()>& own_printer) {
+  if (option) {
+    if (std::optional<PrinterTarget> target = parse_printer_target(*option)) return *target;
+  }
+  if (environment) {
+    if (std::optional<PrinterTarget> target = parse_printer_target(*environment)) return *target;
+    if (!environment->empty())
+      throw PrinterTargetRefused{"RLCALC_PRINTER needs a COMMAND after '|'"};
+  }
+  if (std::optional<PrinterTarget> own = own_printer()) return *own;
+  return PrinterTarget{PrinterTarget::Kind::kFile, kDefaultReportFile, true};
 }
 
 PrinterTarget program_printer_target(std::optional<std::string_view> option) {
   const char* environment = std::getenv("RLCALC_PRINTER");
   return choose_printer_target(
       option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
-      []() -> std::optional<PrinterTarget> {
-        if (!lp_on_path()) return std::nullopt;
-        return PrinterTarget{PrinterTarget::Kind::kCommand, "lp"};
-      });
+      own_printer);
 }
 
-bool lp_on_path() {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  for (;;) {
-    const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    const std::string candidate = (dir.empty() ? "." : dir) + "/lp";
-    struct stat info;
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return true;
-    }
-    if (colon == std::string_view::npos) return false;
-    dirs.remove_prefix(colon + 1);
+std::unique_ptr<core::Printer> make_printer(const PrinterTarget& target,
+                                            core::Interruption& interruption,
+                                            std::chrono::milliseconds time_limit) {
+  if (std::unique_ptr<core::Printer> printer = system_printer(target)) return printer;
+  switch (target.kind) {
+    case PrinterTarget::Kind::kNone:
+      return std::make_unique<core::NoPrinter>();
+    case PrinterTarget::Kind::kCommand:
+      return std::make_unique<CommandPrinter>(interruption, target.name, time_limit);
+    case PrinterTarget::Kind::kFile:
+      return std::make_unique<FilePrinter>(interruption, target.name, time_limit,
+                                           named_at_end(target));
   }
+  return nullptr;  // not reached: the switch names every kind
 }
 
 }  // namespace printers

@@ -529,9 +529,12 @@ const rlcalcPage = (() => {
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
   }
+  // Folded or unfolded on request, the keys give their room to the screen
+  // or take it back.
   keysSwitch.addEventListener('click', () => {
     keysWanted = $('keys').hidden;
     placeKeys();
+    if (layout) layout.windowSize = null;
     toScreen();
   });
   tallWindow.addEventListener('change', placeKeys);

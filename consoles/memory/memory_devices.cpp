@@ -18,7 +18,7 @@ uint8_t MemoryPrinter::end_job() {
   return job_status_;
 }
 
-std::string MemoryPrinter::close() {
+std::vector<std::string> MemoryPrinter::close() {
   end_job();
   closed_ = true;
   return {};

@@ -30,7 +30,7 @@ class MemoryPrinter : public core::Printer {
   // The jobs ended so far; a job is the bytes sent since the last end_job().
   int jobs() const { return jobs_; }
   // Ends the job in progress, as every printer does when it is closed.
-  std::string close() override;
+  std::vector<std::string> close() override;
   bool closed() const { return closed_; }
 
   // Every byte handed over, the ones whose status reported a failure included.

@@ -78,7 +78,7 @@ uint8_t PagePrinter::send(uint8_t byte) {
   return 0;
 }
 
-std::string PagePrinter::close() {
+std::vector<std::string> PagePrinter::close() {
   end_job();
   return {};
 }

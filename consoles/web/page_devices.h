@@ -36,7 +36,7 @@ class PagePrinter : public core::Printer {
   // Hands the bytes printed since the last job to the page as one job.
   uint8_t end_job() override;
   // Offers a report that the end cut short.
-  std::string close() override;
+  std::vector<std::string> close() override;
 
  private:
   std::string job_;

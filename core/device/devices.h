@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -55,9 +56,11 @@ class Printer {
   // last wait is a complete report. Ends its print job and returns the status
   // bits of the job's outcome; 0 when there was none or it went well.
   virtual uint8_t end_job() { return 0; }
-  // At the end of the program: closes the device, and returns a message for
-  // stderr when it failed (empty otherwise).
-  virtual std::string close() { return {}; }
+  // At the end of the program: closes the device, and says why it failed:
+  // messages for stderr, where the program's name goes before each; a
+  // message's later lines quote what another program said. None when it
+  // went well.
+  virtual std::vector<std::string> close() { return {}; }
 };
 
 // Keys that produce no character.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <variant>
+#include <string>
 
 #include "consoles/plain/plain_console.h"
 #include "consoles/terminal/terminal.h"
@@ -26,8 +26,8 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto terminal = consoles::terminal::TerminalConsole::open(quiet)) return terminal;
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "rlcalc: cannot drive this terminal (TERM=%s); using plain mode\n",
-                 term ? term : "");
+    frame::say("cannot drive this terminal (TERM=" + std::string(term ? term : "") +
+               "); using plain mode");
   }
   return std::make_unique<consoles::PlainConsole>();
 }
@@ -46,7 +46,7 @@ bool memory_for_startup() {
 
 // Written without allocating anything.
 int out_of_memory() {
-  std::fputs("rlcalc: out of memory\n", stderr);
+  frame::say("out of memory");
   return frame::end_entry(frame::EndKind::kOutOfMemory).status;
 }
 
@@ -69,9 +69,6 @@ int run(const frame::Options& options) {
     return run_on_devices(options);
   } catch (const std::bad_alloc&) {
     return out_of_memory();
-  } catch (const printers::PrinterTargetRefused& refused) {
-    std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
-    return frame::end_entry(frame::EndKind::kUsage).status;
   }
 }
 
@@ -110,7 +107,5 @@ int main(int argc, char** argv) {
   // not as the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
   const frame::Command command = frame::parse_options(argc, argv);
-  if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
-    return *status;
-  return run(std::get<frame::Options>(command));
+  return frame::run_command(command, kHelp, run);
 }

@@ -7,7 +7,6 @@
 #include <cwchar>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "consoles/plain/plain_console.h"
@@ -15,7 +14,7 @@
 #include "frame/options.h"
 #include "frame/session.h"
 #include "os/ctrl_events.h"
-#include "printers/windows_printers.h"
+#include "printers/printers.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool is_console(DWORD which) {
 std::unique_ptr<core::Console> open_console(bool quiet) {
   if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE)) {
     if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
-    std::fputs("rlcalc: cannot take over this console; using plain mode\n", stderr);
+    frame::say("cannot take over this console; using plain mode");
   }
   return std::make_unique<consoles::PlainConsole>();
 }
@@ -36,11 +35,9 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
 // The printer's target is settled before the console is taken over: a
 // target refused ends the program with the console untouched.
 int run(const frame::Options& options) {
-  const printers::PrinterTarget target = printers::windows::program_printer_target(
-      options.printer ? std::optional<std::string_view>(*options.printer) : std::nullopt);
+  const printers::PrinterTarget target = printers::program_printer_target(options.printer);
   std::unique_ptr<core::Console> console = open_console(options.quiet);
-  std::unique_ptr<core::Printer> printer =
-      printers::windows::make_printer(target, console->interruption());
+  std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
   frame::Ending ending = frame::run_session(*console, *printer);
   printer.reset();
   console.reset();
@@ -101,12 +98,5 @@ int wmain(int argc, wchar_t** argv) {
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
   const frame::Command command = frame::parse_options(argc, pointers.data());
-  if (const std::optional<int> status = frame::answer_without_running(command, kHelp))
-    return *status;
-  try {
-    return run(std::get<frame::Options>(command));
-  } catch (const printers::PrinterTargetRefused& refused) {
-    std::fprintf(stderr, "rlcalc: %s\n", refused.message.c_str());
-    return frame::end_entry(frame::EndKind::kUsage).status;
-  }
+  return frame::run_command(command, kHelp, run);
 }

@@ -1,9 +1,9 @@
-#include "printers/printer_target.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
+
+#include "printers/printers.h"
 
 namespace printers {
 namespace {

@@ -150,6 +150,13 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What a printer says at its close, a message a line.
+std::string said(core::Printer& printer) {
+  std::string text;
+  for (const std::string& message : printer.close()) text += (text.empty() ? "" : "\n") + message;
+  return text;
+}
+
 std::unique_ptr<core::Printer> printer_for(std::string_view target) {
   return make_printer(parse_printer_target(target).value(), never_interrupted);
 }
@@ -184,7 +191,7 @@ TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
   EXPECT_EQ(print_line(*printer, "REPORT"), 0);
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
   EXPECT_EQ(print_line(*printer, "END"), 0);
-  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(said(*printer), "");
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
 
   const auto fresh = printer_for(path("new"));
@@ -225,7 +232,7 @@ TEST_F(RealPrinterTest, APrinterLeavesNoDescriptorOpenAndNoOtherOneClosed) {
     EXPECT_EQ(file.end_job(), 0);
     EXPECT_EQ(open_descriptors(), before);
     EXPECT_EQ(print_line(file, "TWO"), 0);
-    EXPECT_EQ(file.close(), "");
+    EXPECT_EQ(said(file), "");
     EXPECT_EQ(open_descriptors(), before);
 
     CommandPrinter command(never_interrupted, "cat >/dev/null");
@@ -249,7 +256,7 @@ TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
   FilePrinter second(never_interrupted, path("shared.txt"), 100ms);
   EXPECT_EQ(print_line(first, "FIRST"), 0);
   EXPECT_EQ(print_line(second, "SECOND"), arith::kDeviceTimeout);
-  EXPECT_EQ(second.close(), "rlcalc: " + path("shared.txt") + " stayed locked by another program");
+  EXPECT_EQ(said(second), path("shared.txt") + " stayed locked by another program");
 
   FilePrinter third(never_interrupted, path("shared.txt"), 5s);
   std::thread later([&] {
@@ -261,7 +268,7 @@ TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
   });
   EXPECT_EQ(print_line(third, "THIRD"), 0);
   later.join();
-  EXPECT_EQ(third.close(), "");
+  EXPECT_EQ(said(third), "");
   EXPECT_EQ(read_file(path("shared.txt")), "FIRST\r\nFIRST GOES ON\r\nTHIRD\r\n");
 }
 
@@ -289,7 +296,7 @@ TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
 
   std::filesystem::remove_all(path("logs"));
   EXPECT_EQ(print_line(printer, "FOUR"), arith::kDeviceFault);
-  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + log + ": No such file or directory");
+  EXPECT_EQ(said(printer), "cannot open " + log + ": No such file or directory");
 }
 
 // Only a FIFO is waited for: a path that opens as nothing (a socket, a
@@ -305,7 +312,7 @@ TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
   ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   FilePrinter printer(never_interrupted, socket_path, 10s);
   EXPECT_FALSE(printer.available());
-  EXPECT_EQ(printer.close(), "rlcalc: cannot open " + socket_path + ": No such device or address");
+  EXPECT_EQ(said(printer), "cannot open " + socket_path + ": No such device or address");
   close(server);
 }
 
@@ -355,8 +362,8 @@ TEST_F(RealPrinterTest, ACommandThatEndsBeforeItReadsTheReportIsADeviceFaultAtTh
       EXPECT_EQ(print_line(printer, "A LINE OF THE REPORT"), 0) << command;
     }
     EXPECT_EQ(printer.end_job(), core::kPrinterIoError) << command;
-    EXPECT_EQ(printer.close(), std::string("rlcalc: printer command '") + command +
-                                   "' ended before it read the report");
+    EXPECT_EQ(said(printer),
+              std::string("printer command '") + command + "' ended before it read the report");
   }
 }
 
@@ -367,25 +374,24 @@ TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
   uint8_t status = 0;
   for (int i = 0; i < (1 << 22) && status == 0; ++i) status = printer.send('x');
   EXPECT_EQ(status, core::kPrinterIoError);
-  EXPECT_EQ(printer.close(), "rlcalc: printer command 'true' ended before it read the report");
+  EXPECT_EQ(said(printer), "printer command 'true' ended before it read the report");
 }
 
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
   CommandPrinter printer(never_interrupted, "cat", 1s, path("no-shell"));
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
-  EXPECT_EQ(printer.close(),
-            "rlcalc: printer command 'cat' could not be started: No such file or directory");
+  EXPECT_EQ(said(printer), "printer command 'cat' could not be started: No such file or directory");
 }
 
 TEST_F(RealPrinterTest, ACommandStartsAtTheFirstByteAndGetsEveryByte) {
   const auto unused = printer_for("|touch " + path("started"));
-  EXPECT_EQ(unused->close(), "");
+  EXPECT_EQ(said(*unused), "");
   EXPECT_FALSE(std::filesystem::exists(path("started")));
 
   const auto printer = printer_for("|cat > " + path("out"));
   EXPECT_EQ(print_line(*printer, "LINE 1"), 0);
   EXPECT_EQ(print_line(*printer, "LINE 2"), 0);
-  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(said(*printer), "");
   EXPECT_EQ(read_file(path("out")), "LINE 1\r\nLINE 2\r\n");
 }
 
@@ -397,7 +403,7 @@ TEST_F(RealPrinterTest, EachReportIsAJobOfItsOwn) {
   EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\n");
   EXPECT_EQ(printer->end_job(), 0);  // no report since: no job
   EXPECT_EQ(print_line(*printer, "TWO"), 0);
-  EXPECT_EQ(printer->close(), "");  // the end of the program ends the job under way
+  EXPECT_EQ(said(*printer), "");  // the end of the program ends the job under way
   EXPECT_EQ(read_file(path("out")), "ONE\r\nEND\nTWO\r\nEND\n");
 }
 
@@ -409,17 +415,17 @@ TEST_F(RealPrinterTest, AJobThatFailsIsADeviceFaultAndSaysHow) {
   };
   const Case cases[] = {
       {"cat >/dev/null; echo no paper >&2; exit 3", core::kPrinterIoError,
-       "rlcalc: printer command 'cat >/dev/null; echo no paper >&2; exit 3' exited with status "
+       "printer command 'cat >/dev/null; echo no paper >&2; exit 3' exited with status "
        "3\nno paper"},
       {"cat >/dev/null; kill -9 $$", core::kPrinterIoError,
-       "rlcalc: printer command 'cat >/dev/null; kill -9 $$' was killed by signal 9"},
+       "printer command 'cat >/dev/null; kill -9 $$' was killed by signal 9"},
       {"cat; echo request id is 7; echo all well >&2", 0, ""},
   };
   for (const Case& c : cases) {
     CommandPrinter printer(never_interrupted, c.command);
     EXPECT_EQ(printer.send('x'), 0);
     EXPECT_EQ(printer.end_job(), c.status) << c.command;
-    EXPECT_EQ(printer.close(), c.message);
+    EXPECT_EQ(said(printer), c.message);
   }
 }
 
@@ -444,8 +450,8 @@ TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
   CommandPrinter printer(never_interrupted, "sleep 30 & echo $! >" + path("pid") + "; wait", 200ms);
   EXPECT_EQ(printer.send('x'), 0);
   EXPECT_EQ(printer.end_job(), core::kPrinterTimeout);
-  const std::string who = "rlcalc: printer command 'sleep 30 & echo $! >" + path("pid") + "; wait'";
-  EXPECT_EQ(printer.close(), who + " did not finish in time and was ended");
+  const std::string who = "printer command 'sleep 30 & echo $! >" + path("pid") + "; wait'";
+  EXPECT_EQ(said(printer), who + " did not finish in time and was ended");
   EXPECT_TRUE(process_gone(pid_in(path("pid"))));
 }
 
@@ -460,14 +466,14 @@ TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
 TEST_F(RealPrinterTest, FileFailuresSayWhy) {
   const auto missing = printer_for(path("no/such/dir/r.txt"));
   EXPECT_FALSE(missing->available());
-  EXPECT_EQ(missing->close(),
-            "rlcalc: cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
-  EXPECT_EQ(printer_for(path("never-used"))->close(), "");
+  EXPECT_EQ(said(*missing),
+            "cannot open " + path("no/such/dir/r.txt") + ": No such file or directory");
+  EXPECT_EQ(said(*printer_for(path("never-used"))), "");
 
   if (std::filesystem::exists("/dev/full")) {
     const auto full = printer_for("/dev/full");
     EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
-    EXPECT_EQ(full->close(), "rlcalc: cannot write to /dev/full: No space left on device");
+    EXPECT_EQ(said(*full), "cannot write to /dev/full: No space left on device");
   }
 }
 
@@ -484,7 +490,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(error, arith::kOutOfPaper);
   EXPECT_EQ(read_file(path("limited")).size(), 100u);
-  EXPECT_EQ(printer->close(), "rlcalc: cannot write to " + path("limited") + ": File too large");
+  EXPECT_EQ(said(*printer), "cannot write to " + path("limited") + ": File too large");
 }
 
 class DefaultPrinterTest : public RealPrinterTest {
@@ -524,19 +530,19 @@ TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
   chmod(path("lp").c_str(), 0755);
   const auto printer = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*printer, "R"), 0);
-  EXPECT_EQ(printer->close(), "");
+  EXPECT_EQ(said(*printer), "");
   EXPECT_EQ(read_file(path("spooled")), "R\r\n");
 }
 
 TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {
   const auto unused = make_printer(program_printer_target(std::nullopt), never_interrupted);
-  EXPECT_EQ(unused->close(), "");
+  EXPECT_EQ(said(*unused), "");
   EXPECT_FALSE(std::filesystem::exists(path(kDefaultReportFile)));  // made only when printing
 
   std::ofstream(path(kDefaultReportFile)) << "OLD\n";
   const auto printer = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*printer, "R"), 0);
-  EXPECT_EQ(printer->close(), std::string("rlcalc: the report went to ") + kDefaultReportFile);
+  EXPECT_EQ(said(*printer), std::string("the report went to ") + kDefaultReportFile);
   EXPECT_EQ(read_file(path(kDefaultReportFile)), "OLD\nR\r\n");
 }
 
@@ -546,7 +552,7 @@ TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
   setenv("RLCALC_PRINTER", path("env.txt").c_str(), 1);
   const auto file = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*file, "E"), 0);
-  EXPECT_EQ(file->close(), "");
+  EXPECT_EQ(said(*file), "");
   EXPECT_EQ(read_file(path("env.txt")), "E\r\n");
 
   setenv("RLCALC_PRINTER", "none", 1);
@@ -554,7 +560,7 @@ TEST_F(DefaultPrinterTest, TheEnvironmentSetsTheDefaultTarget) {
   setenv("RLCALC_PRINTER", ("|/bin/cat >" + path("cmd.txt")).c_str(), 1);
   const auto command = make_printer(program_printer_target(std::nullopt), never_interrupted);
   EXPECT_EQ(print_line(*command, "C"), 0);
-  EXPECT_EQ(command->close(), "");
+  EXPECT_EQ(said(*command), "");
   EXPECT_EQ(read_file(path("cmd.txt")), "C\r\n");
 }
 

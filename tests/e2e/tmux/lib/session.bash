@@ -5,7 +5,9 @@ RLCALC=${1:?usage: bash script.sh /path/to/rlcalc}
 WORK=$(mktemp -d)
 # Each start gets a tmux server on a socket of its own: a new server on the
 # socket of one still shutting down would meet it and fail.
-SOCKET_PREFIX="rlcalc-test-$$-$RANDOM"
+# Named after the build (RLCALC_TEST_SOCKETS), so that the check after the
+# tests finds the servers of this build's tests alone.
+SOCKET_PREFIX="${RLCALC_TEST_SOCKETS:-rlcalc-test}-$$-$RANDOM"
 STARTS=0
 SOCKET="$SOCKET_PREFIX-0"
 echo "$SOCKET" >"$WORK/socket"

@@ -1,15 +1,15 @@
 #pragma once
-// The Windows printers among the targets of console/printers/printer_target.h:
-// a target that would be a file's path names a Windows printer instead when
-// it is PRN, the default printer, or the name of an installed printer. Plain
-// C++, so that it is tested natively.
+// The Windows printers among the targets of printers/printers.h: a target
+// that would be a file's path names a Windows printer instead when it is
+// PRN, the default printer, or the name of an installed printer. Plain C++,
+// so that it is tested natively.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "printers/printer_target.h"
+#include "printers/printers.h"
 
 namespace printers::windows {
 

@@ -1,4 +1,4 @@
-#include "printers/print_target.h"
+#include "printers/spooler_target.h"
 
 #include <algorithm>
 #include <cctype>

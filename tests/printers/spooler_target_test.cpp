@@ -1,6 +1,6 @@
 // Which targets name a Windows printer, and the printer taken without one.
 
-#include "printers/print_target.h"
+#include "printers/spooler_target.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,15 @@
+#include "printers/printer_wait.h"
+
+namespace printers {
+
+WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
+                   PrinterClock::time_point deadline) {
+  for (;;) {
+    if (done()) return WaitEnd::kDone;
+    if (interruption.wait_cut_short()) return WaitEnd::kCutShort;
+    if (PrinterClock::now() >= deadline) return WaitEnd::kTimedOut;
+    rest_a_moment();
+  }
+}
+
+}  // namespace printers
