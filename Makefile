@@ -6,6 +6,13 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
+# Every time a build writes into what it makes (the page's font, the
+# package's files, the exe's header) is the commit's, so that one commit
+# gives the same bytes whenever it is built.
+commit_time := $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(commit_time),)
+export SOURCE_DATE_EPOCH ?= $(commit_time)
+endif
 
 .PHONY: all run test bench clean configure test-sanitize fuzz exhaustive web web-test web-bench
 
@@ -119,4 +126,4 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf build build-*/
+	rm -rf build build-*/ dist/
