@@ -60,3 +60,16 @@ answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
 answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " N
 answer "ANOTHER CALCULATION? (Y OR N)? " N
 wait_end 0
+
+# Modes the shell set while the program was stopped are the ones it hands
+# back at its end, not those it found at its start. Bash puts its own modes
+# back after a job it continued; dash leaves them as the program did.
+PANE_SHELL="dash -i"
+at_first_question
+kill -TSTP "$(rlcalc_pid)"
+wait_status 148
+rm "$WORK/status"
+keys "stty ixany; stty -g >'$WORK/before'; fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+wait_for "ENTER AC RMS VOLTAGE?"
+keys C-c
+wait_end 130
