@@ -6,6 +6,13 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
+# Every time a build writes into what it makes (the page's font, the
+# package's files, the exe's header) is the commit's, so that one commit
+# gives the same bytes whenever it is built.
+commit_time := $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(commit_time),)
+export SOURCE_DATE_EPOCH ?= $(commit_time)
+endif
 
 .PHONY: all run test bench clean configure test-sanitize fuzz exhaustive web web-test web-bench
 
@@ -105,10 +112,18 @@ release-check:
 
 .PHONY: release release-check
 
+# The README's pictures, made afresh from real runs of the editions as they
+# are: docs/terminal.png, docs/windows.png, docs/web-phone.png. make test,
+# windows-test and web-test fail while a picture is not the one made now.
+pictures: all web windows
+	tools/pictures terminal=$(BUILD)/rlcalc windows=build-windows/rlcalc.exe web=build-web/rlcalc.html
+
+.PHONY: pictures
+
 # Every C++ source as clang-format writes it.
 format-check:
 	tools/deps format
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf build build-*/
+	rm -rf build build-*/ dist/

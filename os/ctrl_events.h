@@ -14,9 +14,7 @@ namespace os::windows {
 // The signal number an end by the console's closing reports, as SIGHUP.
 inline constexpr int kHangUp = 1;
 
-// `cancel_reads`: a break or an end also cancels a read that blocks in this
-// thread (plain mode reads standard input so).
-void install_ctrl_handler(core::Interruption& interruption, bool cancel_reads);
+void install_ctrl_handler(core::Interruption& interruption);
 // The console that owned the interruption is gone: events post nothing more.
 void forget_interruption();
 // Signalled whenever a break or an end has been posted.

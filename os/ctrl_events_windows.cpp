@@ -7,14 +7,14 @@ namespace {
 
 HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-HANDLE reading_thread = nullptr;
 // The handler runs in a thread of its own and has no way to the console but
 // this: the console's interruption.
 std::atomic<core::Interruption*> signalled{nullptr};
 
-// The system ends the process once an end's handler returns, so it waits
-// for the program, which exits meanwhile. The system's own time limit for
-// a closing console is a few seconds.
+// The system ends the process once an end's handler returns, with a status
+// of its own, so the handler never returns from an end: the program exits
+// with its status meanwhile, which ends this thread too. The system's own
+// time limit for a closing console is a few seconds.
 BOOL WINAPI on_control(DWORD event) {
   const bool end =
       event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
@@ -26,18 +26,17 @@ BOOL WINAPI on_control(DWORD event) {
     }
   }
   SetEvent(wake);
-  if (reading_thread != nullptr) CancelSynchronousIo(reading_thread);
-  if (end) WaitForSingleObject(done, INFINITE);
+  if (end) {
+    WaitForSingleObject(done, INFINITE);
+    Sleep(INFINITE);
+  }
   return TRUE;
 }
 
 }  // namespace
 
-void install_ctrl_handler(core::Interruption& interruption, bool cancel_reads) {
+void install_ctrl_handler(core::Interruption& interruption) {
   signalled.store(&interruption);
-  if (cancel_reads)
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reading_thread,
-                    0, FALSE, DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(on_control, TRUE);
 }
 

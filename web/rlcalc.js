@@ -529,9 +529,12 @@ const rlcalcPage = (() => {
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
   }
+  // Folded or unfolded on request, the keys give their room to the screen
+  // or take it back.
   keysSwitch.addEventListener('click', () => {
     keysWanted = $('keys').hidden;
     placeKeys();
+    if (layout) layout.windowSize = null;
     toScreen();
   });
   tallWindow.addEventListener('change', placeKeys);
@@ -715,16 +718,14 @@ const rlcalcPage = (() => {
 
   // 80 columns when they fit at a legible size, else 40. The screen spans
   // the window, whose width a media query gives without a layout. And 40
-  // where the room for the screen is about as high as wide or higher (a
-  // tablet held upright): there 80 columns are held to the width, and 40
-  // have cells half as large again or more. The strip's height is guessed,
-  // as the page is not laid out yet.
+  // in a window at most 4/5 as wide as high (a tablet held upright): the
+  // room left above the strip is about as high as wide, where 80 columns
+  // are held to the width and 40 have cells half as large again or more.
   function columns() {
     const ratio = window.devicePixelRatio || 1;
     const legibleCell = Math.ceil((kLegibleRow / 2) * ratio) / ratio;
     if (!matchMedia(`(min-width: ${80 * legibleCell + 8}px)`).matches) return 40;
-    const strip = tallWindow.matches ? 160 : 52;
-    return (innerHeight - strip) / innerWidth >= 15 / 16 ? 40 : 80;
+    return matchMedia('(max-aspect-ratio: 4/5)').matches ? 40 : 80;
   }
 
   function nextFrame() {

@@ -1,13 +1,18 @@
 #pragma once
-// The platform of pipes and files: keys from standard input, the screen as a
-// plain-text transcript on standard output, and no sound. A break (SIGINT)
-// and a request to end (SIGTERM, SIGHUP and every other signal that ends the
-// program, console/posix) only raise the console's flags and take effect at
-// the next key wait, so that the transcript is complete. When standard input
-// is a terminal that is standard output too, it shows the typing and the
-// transcript leaves out what it showed; any other terminal on standard input
-// has its echo off while the console lives, and the transcript shows each
-// answer after its question.
+// The console of pipes and files, on every system: keys from standard input,
+// the screen as a plain-text transcript on standard output, and no sound. A
+// break and a request to end (on POSIX SIGINT, SIGTERM, SIGHUP and every
+// other signal that ends the program, os/ending_signals.h; on Windows the
+// console's control events, os/ctrl_events.h) are posted to the console's
+// interruption and take effect at the next key wait, so that the transcript
+// is complete. When standard input is a terminal or console that is standard
+// output too, it shows the typing and the transcript leaves out what it
+// showed; any other terminal or console on standard input has its echo off
+// while the console lives, and the transcript shows each answer after its
+// question. On POSIX a terminal on standard input also has its suspend
+// character off while the console lives, so that Ctrl-Z is typed as a
+// character, and the typing it never showed is dropped at the end. On
+// Windows the transcript is written in text mode, so its lines end in CR LF.
 
 #include "consoles/plain/plain_keyboard.h"
 #include "consoles/plain/transcript_console.h"
@@ -16,13 +21,17 @@ namespace consoles {
 
 class PlainConsole : public TranscriptConsole {
  public:
-  // Installs the signal handlers and turns the terminal's echo off where
-  // the transcript goes elsewhere.
+  // Installs the signal or control handlers and turns the terminal's echo
+  // off where the transcript goes elsewhere.
   PlainConsole();
   ~PlainConsole() override;  // turns the echo back on
 
  private:
   PlainKeyboard input_;
+#ifdef _WIN32
+  unsigned long typing_mode_ = 0;  // the console's input mode as found
+  bool echo_turned_off_ = false;
+#endif
 };
 
 }  // namespace consoles

@@ -1,9 +1,11 @@
 #pragma once
 // The keyboard of plain mode: the bytes of standard input, read in large
-// blocks and decoded into keys.
+// blocks and decoded into keys; CR LF and LF each end an answer. The end of
+// input reads as Ctrl-C.
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +30,18 @@ class PlainKeyboard : public core::Keyboard {
   std::optional<core::Key> read_key() override;
 
  private:
+#ifdef _WIN32
+  // Standard input is read in a thread of its own, so that a break or an
+  // end wakes the wait wherever the read blocks: Wine cannot cancel a read
+  // of a Unix pipe.
+  struct Reader;
+  bool readable_now() const;
+  std::shared_ptr<Reader> reader_;
+  bool reading_ = false;  // a read was asked for and its bytes not yet taken
+#else
   bool wait_for_input();
+  std::array<char, 65536> buffer_;
+#endif
 
   core::Interruption& interruption_;
   std::function<void()> before_blocking_;
@@ -36,7 +49,6 @@ class PlainKeyboard : public core::Keyboard {
   bool waited_ = false;
   core::KeyDecoder decoder_;
   bool at_end_ = false;
-  std::array<char, 65536> buffer_;
 };
 
 }  // namespace consoles

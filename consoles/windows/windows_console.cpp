@@ -418,7 +418,7 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   state.coloured = no_color == nullptr || *no_color == '\0';
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
   if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
-  os::windows::install_ctrl_handler(session->interruption, false);
+  os::windows::install_ctrl_handler(session->interruption);
   if (!quiet) session->beeper.emplace();
   state.take();
   return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(session)));

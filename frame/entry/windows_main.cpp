@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "consoles/plain/pipe_console.h"
+#include "consoles/plain/plain_console.h"
 #include "consoles/windows/windows_console.h"
 #include "frame/options.h"
 #include "frame/session.h"
@@ -29,7 +29,7 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
     if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
     frame::say("cannot take over this console; using plain mode");
   }
-  return std::make_unique<consoles::windows::PipeConsole>();
+  return std::make_unique<consoles::PlainConsole>();
 }
 
 // The printer's target is settled before the console is taken over: a

@@ -494,3 +494,13 @@ test('what an input method composes shows at the cursor, where its window opens'
   assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 12'));
   await page.close();
 });
+
+test('the Keys switch gives the keys\' room to the screen, and takes it back', async () => {
+  const page = await open(shared.browser, shared.server.url, { width: 1400, height: 800 });
+  const first = await rowHeight(page);
+  await page.click('#keys-switch');
+  await page.waitForFunction((row) => document.querySelector('#screen > .row').getBoundingClientRect().height > row, {}, first);
+  await page.click('#keys-switch');
+  await page.waitForFunction((row) => document.querySelector('#screen > .row').getBoundingClientRect().height === row, {}, first);
+  await page.close();
+});

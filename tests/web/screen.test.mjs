@@ -180,13 +180,26 @@ const textInView = (page, text) => page.evaluate((text) => {
   return box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5 && box.left >= frame.left - 0.5 && box.right <= frame.right + 0.5;
 }, text);
 
+// Waits until a scroll of the frame, which may be animated, is over.
+const scrolled = (page) => page.evaluate(() => new Promise((done) => {
+  const frame = document.getElementById('frame');
+  let last = null, same = 0;
+  (function look() {
+    const now = `${frame.scrollLeft},${frame.scrollTop}`;
+    same = now === last ? same + 1 : 0;
+    last = now;
+    if (same >= 3) done();
+    else requestAnimationFrame(look);
+  })();
+}));
+
 // Turns the wheel over the screen a notch at a time until the text is in view.
 async function wheelTo(page, text, deltaX, deltaY) {
   const frame = await page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
   await page.mouse.move(frame.left + frame.width / 2, frame.top + frame.height / 2);
   for (let notch = 0; notch < 40 && !(await textInView(page, text)); ++notch) {
     await page.mouse.wheel({ deltaX, deltaY });
-    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await scrolled(page);
   }
   return textInView(page, text);
 }
@@ -198,9 +211,17 @@ test('at 400 % zoom the rows that scrolled away scroll back into view, and the p
   assert.equal(await textInView(page, 'THE REQUIRED RESISTOR'), false);
   assert.equal(await wheelTo(page, 'THE REQUIRED RESISTOR', 0, -20), true);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'no page wider than the window');
-  // The frame can be scrolled from the keyboard too, and a key brings the
-  // cursor back.
-  assert.equal(await page.$eval('#frame', (f) => f.tabIndex), 0);
+  // The frame scrolls from the keyboard too, once focused; Esc goes back to
+  // the screen, and a key brings the cursor back into view.
+  await wheelTo(page, 'PRINTOUT (Y OR N)?', 0, 20);
+  await page.focus('#frame');
+  for (let i = 0; i < 25 && !(await textInView(page, 'THE REQUIRED RESISTOR')); ++i) {
+    await page.keyboard.press('ArrowUp');
+    await scrolled(page);
+  }
+  assert.equal(await textInView(page, 'THE REQUIRED RESISTOR'), true);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => document.activeElement.id === 'typing');
   await page.keyboard.type('N');
   await settle(page);
   assert.equal(await textInView(page, 'PRINTOUT (Y OR N)? N'), true);

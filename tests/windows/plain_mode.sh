@@ -45,6 +45,23 @@ rm -f "$WORK/unasked"
 } | exe --printer none >"$WORK/asked" 2>&1 || true
 [[ ! -s $WORK/unasked ]] || fail "$(cat "$WORK/unasked") before the program waited"
 
+# A break (kill -INT, which Wine passes on as Ctrl-C) while the program
+# waits for input that does not come: *Break* at once, status 130.
+rm -f "$WORK/unasked"
+set +e
+{
+  if wait_in_transcript "CONTINUE?"; then
+    kill -INT "$(pgrep -f "^$EXE --printer none --quiet$")"
+    wait_in_transcript "*Break*" || true
+  fi
+} | {
+  exe --printer none --quiet >"$WORK/asked" 2>&1
+  echo $? >"$WORK/status"
+}
+set -e
+[[ ! -s $WORK/unasked ]] || fail "a break while waiting for input: $(cat "$WORK/unasked")"
+[[ $(cat "$WORK/status") == 130 ]] || fail "a break while waiting: exit status $(cat "$WORK/status")"
+
 # A reader that leaves while the answers come slowly: the next write fails.
 set +e
 {

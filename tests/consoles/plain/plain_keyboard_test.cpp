@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <string_view>
@@ -70,22 +71,35 @@ void post_break_on_signal(int) {
   signalled->post_break();
 }
 
+// The wait itself is cut short by the signal, whatever the handler's flags:
+// a read would go on after a handler with SA_RESTART. A byte comes only
+// when the wait has not ended a while after the signal, so that a wait that
+// missed the signal reads it instead of hanging.
 TEST_F(PlainKeyboardTest, ASignalCutsTheWaitShort) {
   signalled = &interruption_;
-  struct sigaction action = {};
-  action.sa_handler = post_break_on_signal;
-  sigemptyset(&action.sa_mask);
-  struct sigaction previous;
-  sigaction(SIGINT, &action, &previous);
-  const pthread_t reader = pthread_self();
-  std::thread signaller([reader] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pthread_kill(reader, SIGINT);
-  });
-  EXPECT_EQ(keyboard_.read_key(), std::nullopt);
-  signaller.join();
-  sigaction(SIGINT, &previous, nullptr);
-  EXPECT_TRUE(interruption_.take_break());
+  for (int flags : {0, SA_RESTART}) {
+    struct sigaction action = {};
+    action.sa_handler = post_break_on_signal;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous;
+    sigaction(SIGINT, &action, &previous);
+    const pthread_t reader = pthread_self();
+    std::atomic<bool> returned = false;
+    const int writer = pipe_[1];
+    std::thread signaller([&returned, reader, writer] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      pthread_kill(reader, SIGINT);
+      for (int i = 0; i < 200 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!returned) EXPECT_EQ(write(writer, "x", 1), 1);
+    });
+    EXPECT_EQ(keyboard_.read_key(), std::nullopt) << "flags " << flags;
+    returned = true;
+    signaller.join();
+    sigaction(SIGINT, &previous, nullptr);
+    EXPECT_TRUE(interruption_.take_break());
+  }
 }
 
 }  // namespace

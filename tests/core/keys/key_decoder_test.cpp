@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "1\x1b \x1b\x7f\x1b\x1b[D",
                    {extended(E::kOther), extended(E::kOther), extended(E::kOther), character(27),
                     extended(E::kLeft)}},
+        // Sequences with intermediate bytes are one refused key each, with
+        // parameters or without; the key after them is typed.
+        DecodeCase{"\x1b[1 qa\x1b[ @b\x1b[2$!~c",
+                   {extended(E::kOther), character('a'), extended(E::kOther), character('b'),
+                    extended(E::kOther), character('c')}},
         // A sequence broken off: the Esc stands alone and the rest is typed.
         DecodeCase{"\x1b[", {character(27), character('[')}},
         DecodeCase{"\x1b[1;\r",
@@ -147,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\xed\xa0\x80\xe0\x80\x80",
                    {extended(E::kOther), extended(E::kOther), extended(E::kOther),
                     extended(E::kOther), extended(E::kOther), extended(E::kOther)}},
+        // The last lead byte of four: up to U+10FFFF one character, beyond
+        // it broken from the second byte on.
+        DecodeCase{"\xf4\x8f\xbf\xbf"
+                   "a\xf4\x90\x80\x80"
+                   "b",
+                   {extended(E::kOther), character('a'), extended(E::kOther), extended(E::kOther),
+                    extended(E::kOther), extended(E::kOther), character('b')}},
         DecodeCase{"\xc3", {extended(E::kOther)}}));
 
 // A key is ready once its last byte is in, without waiting for the next one;

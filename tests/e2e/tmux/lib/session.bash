@@ -5,7 +5,9 @@ RLCALC=${1:?usage: bash script.sh /path/to/rlcalc}
 WORK=$(mktemp -d)
 # Each start gets a tmux server on a socket of its own: a new server on the
 # socket of one still shutting down would meet it and fail.
-SOCKET_PREFIX="rlcalc-test-$$-$RANDOM"
+# Named after the build (RLCALC_TEST_SOCKETS), so that the check after the
+# tests finds the servers of this build's tests alone.
+SOCKET_PREFIX="${RLCALC_TEST_SOCKETS:-rlcalc-test}-$$-$RANDOM"
 STARTS=0
 SOCKET="$SOCKET_PREFIX-0"
 echo "$SOCKET" >"$WORK/socket"
@@ -13,6 +15,8 @@ PRINTER=none
 COLUMNS_AT_START=80
 ROWS_AT_START=25
 QUIET=--quiet
+# The interactive shell of the pane.
+PANE_SHELL="bash --norc --noprofile -i"
 # How long each wait for the pane or the program lasts at most, in tenths of
 # a second.
 WAIT_TENTHS=${WAIT_TENTHS:-100}
@@ -105,7 +109,7 @@ stty -g >"$WORK/after"
 mv "$WORK/status.new" "$WORK/status"
 SCRIPT
   tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y "$ROWS_AT_START" \
-    "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
+    "env TERM=xterm-256color LANG=C.UTF-8 $PANE_SHELL"
   tmux -L "$SOCKET" set-option -g status off
   tmux -L "$SOCKET" send-keys "clear; . '$WORK/run.sh'" Enter
   wait_for "PRESS ANY KEY TO CONTINUE?"
