@@ -80,7 +80,7 @@ class BoundedScreen : public core::ScreenObserver {
 // Plain mode's transcript of the run, written to `out`.
 class TranscriptConsole : public core::Console {
  public:
-  TranscriptConsole(core::AnswerWatch& keyboard, core::Interruption& interruption,
+  TranscriptConsole(consoles::AnswerWatch& keyboard, core::Interruption& interruption,
                     BoundedScreen& bound, std::FILE* out, int width)
       : keyboard_(keyboard), interruption_(interruption), bound_(bound), out_(out), width_(width) {}
   core::Keyboard& keyboard() override { return keyboard_; }
@@ -89,19 +89,19 @@ class TranscriptConsole : public core::Console {
   int screen_width() const override { return width_; }
   core::Display& attach(core::Screen& screen) override {
     screen.add_observer(&bound_);
-    display_ = std::make_unique<core::PlainDisplay>(screen, out_,
-                                                    [this] { return keyboard_.answer_begun(); });
+    display_ = std::make_unique<consoles::PlainDisplay>(
+        screen, out_, [this] { return keyboard_.answer_begun(); });
     return *display_;
   }
 
  private:
-  core::AnswerWatch& keyboard_;
+  consoles::AnswerWatch& keyboard_;
   core::Interruption& interruption_;
   BoundedScreen& bound_;
   std::FILE* out_;
   int width_;
   core::SilentSpeaker speaker_;
-  std::unique_ptr<core::PlainDisplay> display_;
+  std::unique_ptr<consoles::PlainDisplay> display_;
 };
 
 bool has_line_starting(const std::string& transcript, std::string_view text) {
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::size_t typed = keys.remaining();
 
   CountingKeyboard counted(keys);
-  core::AnswerWatch keyboard(counted);
+  consoles::AnswerWatch keyboard(counted);
   BoundedPrinter bounded_printer(printer, counted);
   BoundedScreen bounded_screen(counted);
   char* buffer = nullptr;

@@ -15,6 +15,8 @@ PRINTER=none
 COLUMNS_AT_START=80
 ROWS_AT_START=25
 QUIET=--quiet
+# The interactive shell of the pane.
+PANE_SHELL="bash --norc --noprofile -i"
 # How long each wait for the pane or the program lasts at most, in tenths of
 # a second.
 WAIT_TENTHS=${WAIT_TENTHS:-100}
@@ -107,7 +109,7 @@ stty -g >"$WORK/after"
 mv "$WORK/status.new" "$WORK/status"
 SCRIPT
   tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y "$ROWS_AT_START" \
-    "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
+    "env TERM=xterm-256color LANG=C.UTF-8 $PANE_SHELL"
   tmux -L "$SOCKET" set-option -g status off
   tmux -L "$SOCKET" send-keys "clear; . '$WORK/run.sh'" Enter
   wait_for "PRESS ANY KEY TO CONTINUE?"
