@@ -89,8 +89,8 @@ class TranscriptConsole : public core::Console {
   int screen_width() const override { return width_; }
   core::Display& attach(core::Screen& screen) override {
     screen.add_observer(&bound_);
-    display_ = std::make_unique<consoles::PlainDisplay>(screen, out_,
-                                                    [this] { return keyboard_.answer_begun(); });
+    display_ = std::make_unique<consoles::PlainDisplay>(
+        screen, out_, [this] { return keyboard_.answer_begun(); });
     return *display_;
   }
 

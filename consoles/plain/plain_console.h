@@ -9,8 +9,10 @@
 // output too, it shows the typing and the transcript leaves out what it
 // showed; any other terminal or console on standard input has its echo off
 // while the console lives, and the transcript shows each answer after its
-// question. On Windows the transcript is written in text mode, so its lines
-// end in CR LF.
+// question. On POSIX a terminal on standard input also has its suspend
+// character off while the console lives, so that Ctrl-Z is typed as a
+// character, and the typing it never showed is dropped at the end. On
+// Windows the transcript is written in text mode, so its lines end in CR LF.
 
 #include "consoles/plain/plain_keyboard.h"
 #include "consoles/plain/transcript_console.h"

@@ -21,8 +21,10 @@ namespace {
 
 using os::posix::kCrashSignals;
 
-// Besides the signals that end the program.
-constexpr std::array kTerminalSignals = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+// Besides the signals that end the program. The stop signals are held back
+// with the others, so that the terminal is handed back before the program
+// stops, also when the shell has taken it already (a stop of the whole job).
+constexpr std::array kTerminalSignals = {SIGINT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 
 struct Bytes {
   char data[512];
@@ -73,7 +75,9 @@ void on_signal(int sig) {
       continued = 1;
       break;
     case SIGTSTP:
-      suspend = 1;
+    case SIGTTIN:
+    case SIGTTOU:
+      suspend = sig;
       break;
     default:  // a signal that ends the program: the dialogue ends at the next key wait
       if (core::Interruption* interruption = signalled.load()) interruption->post_termination(sig);
@@ -186,20 +190,22 @@ bool take_resized() {
 bool take_continued() {
   return take(continued);
 }
-bool take_suspend() {
-  return take(suspend);
+int take_suspend() {
+  const int signal = suspend;
+  suspend = 0;
+  return signal;
 }
 
-void stop_process() {
+void stop_process(int signal) {
   struct sigaction ours;
-  set_handler(SIGTSTP, SIG_DFL, 0, &ours);
-  sigset_t tstp, old;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &tstp, &old);
-  raise(SIGTSTP);
+  set_handler(signal, SIG_DFL, 0, &ours);
+  sigset_t stop, old;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal);
+  pthread_sigmask(SIG_UNBLOCK, &stop, &old);
+  raise(signal);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
+  sigaction(signal, &ours, nullptr);
 }
 
 SignalBlock::SignalBlock() {

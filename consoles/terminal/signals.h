@@ -42,10 +42,11 @@ void restore_signal_handlers();
 bool take_interrupted();  // SIGINT: a break was posted
 bool take_resized();      // SIGWINCH
 bool take_continued();    // SIGCONT
-bool take_suspend();      // SIGTSTP
+int take_suspend();       // SIGTSTP, SIGTTIN or SIGTTOU: the signal, or 0
 
-// Stops the process as SIGTSTP does by default; returns once it continues.
-void stop_process();
+// Stops the process as the stop signal does by default; returns once it
+// continues.
+void stop_process(int signal);
 
 // Holds the terminal's signals back while alive, so that they arrive only
 // while waiting for input, or after the terminal output is complete.

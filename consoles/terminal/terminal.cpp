@@ -116,8 +116,9 @@ struct TerminalState {
   TerminalState& operator=(const TerminalState&) = delete;
 
   void leave();
-  // Hands the terminal to the shell, stops, and takes it again once continued.
-  void suspend();
+  // Hands the terminal to the shell, stops for the stop signal, and takes it
+  // again once continued.
+  void suspend(int signal);
 
   SCREEN* curses;
   bool utf8;
@@ -188,9 +189,9 @@ void TerminalState::leave() {
   taken = false;
 }
 
-void TerminalState::suspend() {
+void TerminalState::suspend(int signal) {
   leave();
-  stop_process();
+  stop_process(signal);
   // The modes the shell left are the ones to hand back from now on.
   save_modes();
   taken = true;
@@ -202,8 +203,8 @@ std::optional<core::Key> TerminalKeyboard::read_key() {
   const SignalBlock block;
   for (;;) {
     if (interruption_.pending_termination() != 0) return std::nullopt;
-    if (take_suspend()) {
-      state_.suspend();
+    if (const int stop = take_suspend()) {
+      state_.suspend(stop);
       return std::nullopt;
     }
     if (take_interrupted()) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -38,10 +39,20 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
 // the memory is made sure of before it starts.
 constexpr std::size_t kStartupMemory = std::size_t{1} << 20;
 
-bool memory_for_startup() {
-  void* volatile block = std::malloc(kStartupMemory);
+bool memory_available(std::size_t bytes) {
+  void* volatile block = std::malloc(bytes);
   std::free(block);
   return block != nullptr;
+}
+
+// Reading the command line copies its arguments. An allocation that failed
+// there could not even be reported, since the exception would find no
+// memory of its own either, so the memory for it is made sure of first:
+// room for each argument twice over, and the exceptions' own.
+std::size_t command_line_memory(int argc, char** argv) {
+  std::size_t bytes = std::size_t{64} << 10;
+  for (int i = 0; i < argc; ++i) bytes += 2 * std::strlen(argv[i]);
+  return bytes;
 }
 
 // Written without allocating anything.
@@ -64,7 +75,7 @@ int run_on_devices(const frame::Options& options) {
 }
 
 int run(const frame::Options& options) {
-  if (!memory_for_startup()) return out_of_memory();
+  if (!memory_available(kStartupMemory)) return out_of_memory();
   try {
     return run_on_devices(options);
   } catch (const std::bad_alloc&) {
@@ -106,6 +117,7 @@ int main(int argc, char** argv) {
   // A file-size limit is met as a failed write (out of paper on the printer),
   // not as the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  if (!memory_available(command_line_memory(argc, argv))) return out_of_memory();
   const frame::Command command = frame::parse_options(argc, argv);
   return frame::run_command(command, kHelp, run);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Too little memory to start on a terminal: a clear message and status 1,
-# the terminal as it was; never a crash inside ncurses, nor a notice that
-# blames the terminal's type.
+# Too little memory to start: a clear message and status 1, also while the
+# command line is read; on a terminal, the terminal as it was, never a crash
+# inside ncurses, nor a notice that blames the terminal's type.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 
@@ -14,6 +14,27 @@ for ((kb = 1000; kb <= 40000; kb += 100)); do
   fi
 done
 [[ -n $least ]] || { echo "this build does not run under ulimit -v; skipped"; exit 0; }
+
+# Every limit under which the program gets to run, from the least up to one
+# that lets the dialogue run (to the break at the end of input), ends with
+# the message and status 1, whatever the command line makes it copy. Below,
+# the system's loader fails before the program runs (127, or a crash with
+# nothing said).
+long_path="$WORK/$(printf 'd%.0s' {1..200})/report.txt"
+ran=
+for ((kb = 1000; kb <= 40000; kb += 20)); do
+  status=0
+  (ulimit -v $kb && exec "$RLCALC" --printer "$long_path") </dev/null >/dev/null \
+    2>"$WORK/err" || status=$?
+  if [[ -z $ran ]] && { [[ $status == 127 ]] || [[ $status == 139 && ! -s $WORK/err ]]; }; then
+    continue
+  fi
+  ran=yes
+  [[ $status == 130 ]] && break
+  [[ $status == 1 && $(cat "$WORK/err") == "rlcalc: out of memory" ]] ||
+    fail "under ulimit -v $kb: status $status, said: $(cat "$WORK/err")"
+done
+[[ $status == 130 ]] || fail "never ran the dialogue"
 
 tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 \
   "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"

@@ -20,11 +20,9 @@ shows_once() {
   [[ $(history | grep -cF "$2") == 1 ]] || fail "$1: '$2' shows more than once"
 }
 
-# typing COMMAND ECHOES END: runs COMMAND on the pane and answers the voltage
-# with 12, Backspace, 0 (shown while typed when ECHOES is yes), the current
-# with "a", Tab, "5" and then 2, and ends it by END (keys, or a signal's name)
-# at the next question.
-typing() {
+# run_on_pane COMMAND: runs COMMAND on the pane, with the terminal's modes
+# before and after it, up to the first question.
+run_on_pane() {
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -g >"$WORK/before"
@@ -38,6 +36,24 @@ SCRIPT
   wait_for "PRESS ANY KEY TO CONTINUE?"
   keys Enter
   wait_for "ENTER AC RMS VOLTAGE?"
+}
+
+# ended NAME: the program ended and gave the terminal's modes back.
+ended() {
+  for _ in $(seq 100); do
+    [[ -s "$WORK/status" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$WORK/status" ]] || fail "$1: did not end"
+  cmp -s "$WORK/before" "$WORK/after" || fail "$1: terminal modes changed"
+}
+
+# typing COMMAND ECHOES END: runs COMMAND on the pane and answers the voltage
+# with 12, Backspace, 0 (shown while typed when ECHOES is yes), the current
+# with "a", Tab, "5" and then 2, and ends it by END (keys, or a signal's name)
+# at the next question.
+typing() {
+  run_on_pane "$1"
   keys -l 12
   keys BSpace
   keys -l 0
@@ -58,12 +74,7 @@ SCRIPT
   keys Enter
   wait_for "ENTER OPERATING FREQUENCY IN HERTZ?"
   if [[ $3 == -* ]]; then kill "$3" "$(cat "$WORK/pid")"; else keys "$3"; fi
-  for _ in $(seq 100); do
-    [[ -s "$WORK/status" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$WORK/status" ]] || fail "$1: did not end"
-  cmp -s "$WORK/before" "$WORK/after" || fail "$1: terminal modes changed"
+  ended "$1"
   shows_once "$1" "ENTER AC RMS VOLTAGE? 10"
   shows_once "$1" "ENTER AC RMS CURRENT? a        5"
   shows_once "$1" "ENTER AC RMS CURRENT? 2"
@@ -78,3 +89,29 @@ typing "$started $plain' | tee '$WORK/log'" no C-d
 printf '\n10\na\t5\n2\n' | "$RLCALC" --printer none --quiet >"$WORK/piped" || true
 cmp "$WORK/piped" "$WORK/log" || fail "the log is not the transcript of piped input"
 typing "$started $plain' | cat" no -QUIT
+
+# Ctrl-Z is typed into the answer as a character, as in the full-screen
+# edition: the answer is asked again, and the program goes on.
+for command in "$started env TERM=dumb $plain'" "$started $plain' | cat"; do
+  run_on_pane "$command"
+  keys -l 12
+  keys C-z
+  keys -l 0
+  keys Enter
+  wait_for "?Redo from start"
+  ! history | grep -qF "Stopped" || fail "$command: Ctrl-Z suspended the program"
+  # The end of input: bash would leave the script for a Ctrl-C that ended cat.
+  keys C-d
+  ended "$command"
+done
+
+# With the echo off, typing the program never took is dropped when it ends,
+# not left for the shell to read as a command.
+run_on_pane "$started $plain' | cat"
+keys -l 12
+sleep 0.3
+kill -TERM "$(cat "$WORK/pid")"
+ended "unread typing"
+wait_for "bash-5.2#"
+sleep 0.3
+! screen | grep -qE '# 12$' || fail "the shell got the typing the program never took"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP and every other signal whose default is to end the program
 # end it with 128 + the signal, the terminal handed back, whether it waits
-# for a key or not; SIGTSTP hands the terminal over to the shell until the
-# program continues; a crash never leaves the terminal in raw mode.
+# for a key or not; SIGTSTP, SIGTTIN and SIGTTOU hand the terminal over to
+# the shell until the program continues; a crash never leaves the terminal in raw mode.
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 
@@ -73,3 +73,20 @@ keys "stty ixany; stty -g >'$WORK/before'; fg >/dev/null; echo \$? >'$WORK/statu
 wait_for "ENTER AC RMS VOLTAGE?"
 keys C-c
 wait_end 130
+
+# SIGTTIN and SIGTTOU stop the program as SIGTSTP does: the terminal handed
+# back, and drawn again once it continues.
+for signal in TTIN TTOU; do
+  at_first_question
+  keys 12
+  wait_for "ENTER AC RMS VOLTAGE? 12"
+  kill -"$signal" "$(rlcalc_pid)"
+  wait_end $((128 + $(kill -l "$signal")))
+  rm "$WORK/status"
+  keys "fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+  wait_for "ENTER AC RMS VOLTAGE? 12"
+  [[ $(pane '#{alternate_on}') == 1 ]] || fail "not back on the alternate screen after SIG$signal"
+  screen | grep -qF 'AC SERIES CIRCUIT' || fail "screen not drawn again after SIG$signal"
+  keys C-c
+  wait_end 130
+done
