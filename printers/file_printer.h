@@ -56,6 +56,10 @@ class FilePrinter : public core::Printer {
   uint8_t begin_job(PrinterClock::time_point deadline);
   uint8_t lock(PrinterClock::time_point deadline);
   uint8_t failed(uint8_t status, std::string reason);
+  WriteOutcome write_report(uint8_t byte, PrinterClock::time_point deadline);
+  uint8_t see_report_read();
+  void close_report_file();  // keeps the report, for a FIFO's next reader
+  void drop_report();
   std::string cannot_open(long error) const;
 
   // The system's part. A system error is errno, or Windows' GetLastError().
@@ -65,6 +69,12 @@ class FilePrinter : public core::Printer {
   bool is_regular_file() const;                 // a disk file, which is locked
   LockTry try_lock();
   bool has_the_name() const;  // the open file is still the one the path names
+  long long file_size() const;
+  void cut_back(long long size);  // truncates the file to `size`
+  bool is_fifo() const;
+  static bool reader_gone(long error);  // a write's error: the FIFO has no reader
+  bool fifo_reader_gone() const;        // the open FIFO has no reader now
+  std::size_t pipe_unread() const;      // what the FIFO holds that nobody read
   WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
   void close_file();
   static std::string words_of(long error);
@@ -87,6 +97,10 @@ class FilePrinter : public core::Printer {
   mutable std::string open_error_;
   mutable Handle file_ = kNoFile;
   bool in_job_ = false;  // file_ is the report's, locked when it is a regular file
+  std::optional<long long> report_start_;  // where it began, in a regular file
+  bool fifo_ = false;                      // file_ is a FIFO
+  std::string report_;                     // what the report has been, in a FIFO
+  std::size_t in_file_ = 0;                // how much of that the open file had
   bool wrote_ = false;
   std::string failure_;
 };

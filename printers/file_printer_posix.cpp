@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +21,12 @@
 
 namespace printers {
 
+// A path in /dev names a device: one that is not there is unavailable, and
+// is not made a file of.
 long FilePrinter::open_file() const {
-  file_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                 0666);
+  const int create = path_.starts_with("/dev/") ? 0 : O_CREAT;
+  file_ =
+      ::open(path_.c_str(), O_WRONLY | O_APPEND | create | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   return file_ >= 0 ? 0 : errno;
 }
 
@@ -54,6 +59,36 @@ bool FilePrinter::has_the_name() const {
   struct stat held, named;
   return fstat(file_, &held) == 0 && stat(path_.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+long long FilePrinter::file_size() const {
+  struct stat info;
+  return fstat(file_, &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+}
+
+void FilePrinter::cut_back(long long size) {
+  while (ftruncate(file_, static_cast<off_t>(size)) != 0 && errno == EINTR) {
+  }
+}
+
+bool FilePrinter::is_fifo() const {
+  struct stat info;
+  return fstat(file_, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool FilePrinter::reader_gone(long error) {
+  return error == EPIPE;
+}
+
+bool FilePrinter::fifo_reader_gone() const {
+  pollfd fifo{file_, POLLOUT, 0};
+  return poll(&fifo, 1, 0) > 0 && (fifo.revents & POLLERR);
+}
+
+// What a pipe holds unread is kept while it has a writer.
+std::size_t FilePrinter::pipe_unread() const {
+  int unread = 0;
+  return ioctl(file_, FIONREAD, &unread) == 0 ? static_cast<std::size_t>(unread) : 0;
 }
 
 WriteOutcome FilePrinter::write(uint8_t byte, PrinterClock::time_point deadline) {

@@ -72,6 +72,41 @@ bool FilePrinter::has_the_name() const {
   return same;
 }
 
+long long FilePrinter::file_size() const {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(file_, &size) ? size.QuadPart : 0;
+}
+
+// The report's handle may only append: the file is cut back through a
+// handle of its own, while the report's keeps the lock.
+void FilePrinter::cut_back(long long size) {
+  const HANDLE file = CreateFileW(windows::wide(path_).c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER place{};
+  place.QuadPart = size;
+  if (SetFilePointerEx(file, place, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+  CloseHandle(file);
+}
+
+// Windows has no FIFOs: what is asked of one is never asked here.
+bool FilePrinter::is_fifo() const {
+  return false;
+}
+
+bool FilePrinter::reader_gone(long) {
+  return false;
+}
+
+bool FilePrinter::fifo_reader_gone() const {
+  return false;
+}
+
+std::size_t FilePrinter::pipe_unread() const {
+  return 0;
+}
+
 WriteOutcome FilePrinter::write(uint8_t byte, PrinterClock::time_point) {
   DWORD written = 0;
   if (WriteFile(file_, &byte, 1, &written, nullptr) && written == 1) return {};

@@ -96,8 +96,9 @@ const frame::SystemHelp kHelp{
     "                    where reports go: a file or device path (appended to),\n"
     "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
     "                    on its stdin), or none (answering Y then ends the run).\n"
-    "                    Default: RLCALC_PRINTER when set, else |lp when lp is on\n"
-    "                    PATH, else rlcalc-report.txt in the current directory.\n",
+    "                    Default: RLCALC_PRINTER when set and not empty, else |lp\n"
+    "                    when lp is on PATH, else rlcalc-report.txt in the\n"
+    "                    current directory.\n",
     "  Ctrl-C      break\n"
     "Ctrl-Z is typed as a character and shows as its glyph; kill -TSTP suspends.\n",
     "A terminal with fewer than 80 columns at start gets a 40-column screen;\n"

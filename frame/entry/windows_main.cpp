@@ -67,8 +67,9 @@ const frame::SystemHelp kHelp{
     "                    print job per report), |COMMAND (run by cmd.exe /c for\n"
     "                    each report, which it gets on its standard input), or\n"
     "                    none (answering Y then ends the run). Default:\n"
-    "                    RLCALC_PRINTER when set, else the default Windows\n"
-    "                    printer, else rlcalc-report.txt in the current directory.\n",
+    "                    RLCALC_PRINTER when set and not empty, else the default\n"
+    "                    Windows printer, else rlcalc-report.txt in the current\n"
+    "                    directory.\n",
     "  Ctrl-C      break               Ctrl-Break        break\n"
     "Ctrl-Z is typed as a character and shows as its glyph. Alt-Enter toggles\n"
     "full screen in the console and in Windows Terminal, which keep it for\n"

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -329,6 +330,43 @@ TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
 
+// A reader loop (while :; do cat fifo; done) has a moment between its
+// reader's end of file and its close in which the FIFO opens. A reader that
+// goes without reading any of the report, before its first byte or after
+// its last, leaves it whole for the next reader, which it waits for.
+TEST_F(RealPrinterTest, AFifoReaderThatGoesWithoutReadingLeavesTheReportToTheNext) {
+  for (const bool before_the_first_byte : {true, false}) {
+    const std::string fifo = path(before_the_first_byte ? "before" : "after");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FilePrinter printer(never_interrupted, fifo, 5s);
+    const int leaving = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leaving, 0);
+    ASSERT_TRUE(printer.available());  // opens the FIFO for the first report
+    std::string got;
+    std::thread next_reader([&] {
+      std::this_thread::sleep_for(50ms);
+      const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      // Until the report's end, or a few seconds when none comes.
+      for (int wait = 0; wait < 50 && !got.ends_with("\r\n"); ++wait) {
+        pollfd input{reader, POLLIN, 0};
+        char buffer[64];
+        if (poll(&input, 1, 100) > 0 && (input.revents & POLLIN)) {
+          const ssize_t n = read(reader, buffer, sizeof buffer);
+          if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+        }
+      }
+      close(reader);
+    });
+    if (before_the_first_byte) close(leaving);
+    EXPECT_EQ(print_line(printer, "HI"), 0);
+    if (!before_the_first_byte) close(leaving);
+    EXPECT_EQ(printer.end_job(), 0) << before_the_first_byte;
+    next_reader.join();
+    EXPECT_EQ(got, "HI\r\n") << before_the_first_byte;
+    EXPECT_EQ(said(printer), "");
+  }
+}
+
 TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   FilePrinter printer(never_interrupted, path("fifo"), 1s);
@@ -380,6 +418,8 @@ TEST_F(RealPrinterTest, ACommandGoneWhileTheReportFillsItsPipeIsADeviceFault) {
 TEST_F(RealPrinterTest, ACommandThatCannotBeStartedFaultsAtTheFirstByte) {
   CommandPrinter printer(never_interrupted, "cat", 1s, path("no-shell"));
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceFault);
+  // Nor is it started again for the next report: each fails at once.
+  EXPECT_EQ(print_line(printer, "B"), arith::kDeviceFault);
   EXPECT_EQ(said(printer), "printer command 'cat' could not be started: No such file or directory");
 }
 
@@ -477,7 +517,35 @@ TEST_F(RealPrinterTest, FileFailuresSayWhy) {
   }
 }
 
-TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
+// A path in /dev that has no device is unavailable, and no file is made.
+TEST_F(RealPrinterTest, AMissingDeviceIsUnavailableAndNotMadeAFile) {
+  const std::string device = "/dev/rlcalc-test-no-such-printer";
+  ASSERT_FALSE(std::filesystem::exists(device));
+  const auto printer = printer_for(device);
+  EXPECT_FALSE(printer->available());
+  EXPECT_EQ(print_line(*printer, "A"), arith::kDeviceUnavailable);
+  const bool made = std::filesystem::exists(device);
+  if (made) std::filesystem::remove(device);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(said(*printer), "cannot open " + device + ": No such file or directory");
+}
+
+// A write to a printer blocks SIGPIPE only while it lasts: a signal after a
+// print still ends the program.
+TEST_F(RealPrinterTest, APrintLeavesTheSignalMaskAsItFoundIt) {
+  sigset_t before, after;
+  pthread_sigmask(SIG_BLOCK, nullptr, &before);
+  ASSERT_EQ(sigismember(&before, SIGPIPE), 0);
+  const auto printer = printer_for(path("r.txt"));
+  EXPECT_EQ(print_line(*printer, "A"), 0);
+  pthread_sigmask(SIG_BLOCK, nullptr, &after);
+  EXPECT_EQ(sigismember(&after, SIGPIPE), 0);
+}
+
+// A file that cannot take a report whole (a full disk, a file-size limit)
+// is out of paper, and is cut back to the report's start: it keeps whole
+// reports, and the next report follows the last whole one.
+TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
@@ -485,12 +553,18 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaper) {
   limited.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   const auto printer = printer_for(path("limited"));
-  const int error = print_line(*printer, std::string(200, 'x'));
+  const int first = print_line(*printer, std::string(40, 'a'));
+  printer->end_job();
+  const int second = print_line(*printer, std::string(200, 'b'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(error, arith::kOutOfPaper);
-  EXPECT_EQ(read_file(path("limited")).size(), 100u);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, arith::kOutOfPaper);
+  EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\n");
   EXPECT_EQ(said(*printer), "cannot write to " + path("limited") + ": File too large");
+
+  EXPECT_EQ(print_line(*printer_for(path("limited")), "c"), 0);
+  EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\nc\r\n");
 }
 
 class DefaultPrinterTest : public RealPrinterTest {
