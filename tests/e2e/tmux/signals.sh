@@ -90,3 +90,19 @@ for signal in TTIN TTOU; do
   keys C-c
   wait_end 130
 done
+
+# The whole job stopped, as by the shell's own stop: the shell may take the
+# terminal back before the program has handed it over, and the program still
+# hands it back, stops, and draws the screen again once continued.
+start_command sh -c '"$0" --printer none --quiet' "$RLCALC"
+keys Enter
+wait_for "ENTER AC RMS VOLTAGE? "
+keys 12
+wait_for "ENTER AC RMS VOLTAGE? 12"
+kill -TSTP -- -"$(rlcalc_pid)"
+wait_status 148
+rm "$WORK/status"
+keys "stty ixany; stty -g >'$WORK/before'; fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+wait_for "ENTER AC RMS VOLTAGE? 12"
+keys C-c
+wait_end 130
