@@ -6,13 +6,18 @@
 // for the message of a failed job.
 //
 // A job fails when the command exits with a non-zero status, dies of a
-// signal, or ends before it has read the whole report: an I/O error (Device
-// Fault). The printer keeps a reading end of the job's pipe of its own, so
-// that a command that is gone does not fail whichever byte happens to meet
-// its end: the report goes into the pipe, and at the job's end what is left
-// there unread tells. One that keeps running past the time limit is a
-// time-out. Whatever is left of the job (its process group, its job object)
-// then goes.
+// signal, ends before it has read the whole report, or is stopped for
+// trying to use the terminal: an I/O error (Device Fault). The printer
+// keeps a reading end of the job's pipe of its own, so that a command that
+// is gone does not fail whichever byte happens to meet its end: the report
+// goes into the pipe, and at the job's end what is left there unread tells.
+// One that keeps running past the time limit is a time-out. Whatever is
+// left of a job that failed or was cut short (its process group, its job
+// object) then goes; what a job that went well left running is its own.
+//
+// Of its error output, the first kKeptErrorOutput bytes are kept, and the
+// rest is read and dropped: they are shown on stderr at the end, after a
+// failure's words or as what a job that went well said.
 //
 // The behaviour and its words are command_printer.cpp's; the system calls
 // are each system's own (command_printer_posix.cpp,
@@ -23,7 +28,7 @@
 #endif
 
 #include <chrono>
-#include <cstdio>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +46,11 @@ enum class CommandJobEnd {
   kNotReading,   // it took no more of the report until the time limit
   kCutShort,     // a break or a request to end the program came first
   kWriteFailed,  // the report could not be handed to it
+  kStopped,      // it was stopped for trying to use the terminal
 };
+
+// Why a command was stopped for the terminal (SIGTTIN, SIGTTOU), if it was.
+enum class TerminalStop { kNone, kReading, kWriting };
 
 struct CommandJob {
   CommandJobEnd end = CommandJobEnd::kFinished;
@@ -51,12 +60,16 @@ struct CommandJob {
   bool left_unread = false;      // report bytes it never read
   std::string error_output;      // what it wrote on its stderr, trailing line ends cut
   int termination_signal = 0;    // the program's own, when kCutShort for an end
+  TerminalStop stopped_for = TerminalStop::kNone;  // when kStopped
 };
 
 struct CommandJobOutcome {
-  uint8_t status = 0;   // 0 when the job went well
-  std::string failure;  // empty when the job went well
+  uint8_t status = 0;  // 0 when the job went well
+  std::string words;   // for stderr: why it failed, or what it said; else empty
 };
+
+// The most of a job's error output that is kept.
+inline constexpr std::size_t kKeptErrorOutput = 4096;
 
 // What a job comes to: the printer's status bits and the words for stderr.
 CommandJobOutcome command_job_outcome(const std::string& command, const CommandJob& job);
@@ -78,25 +91,33 @@ class CommandPrinter : public core::Printer {
   std::vector<std::string> close() override;
 
  private:
-  // Ends the job, and says how it went: the status bits, with its reason
+  // Ends the job, and says how it went: the status bits, with its words
   // kept for close().
   uint8_t finish(CommandJobEnd end, std::string write_error = {});
+  // How the job ended when the command went no further by itself.
+  CommandJobEnd ended_or_stopped() const;
+  void keep_error_output(const char* bytes, std::size_t count);
 
   // The system's part.
   // Starts the command; its failure's words, or nothing.
   std::optional<std::string> start();
-  // The report's byte into the job's pipe; kGivenUp when the command is gone
-  // while the pipe has no room.
+  // The report's byte into the job's pipe; kGivenUp when the command has
+  // ended or stopped while the pipe has no room.
   WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
-  // The command has ended. The POSIX shell is looked at without being
-  // reaped, so that its process group cannot be taken by a new process
-  // before it is ended.
-  bool command_ended() const;
+  // The command has ended, or has stopped for the terminal; what it wrote
+  // on its stderr meanwhile is taken in. The POSIX shell is looked at
+  // without being reaped, so that its process group cannot be taken by a
+  // new process before it is ended.
+  bool command_done();
+  TerminalStop stopped_for_terminal() const;
   void close_input();
-  // Closes the input, ends what is left of the job, waits for the command,
-  // and tells how it ended: its status, what it left unread, its error
-  // output. Lets go of everything the job held.
-  CommandJob reap();
+  // Ends whatever is left of the job: its process group, its job object.
+  void end_the_rest();
+  // Waits for the command's end, which has come or was made to come, and
+  // tells its status, what it left unread and its error output.
+  CommandJob how_it_ended();
+  // Reaps the command, and lets go of everything the job held.
+  void let_go();
   static std::string words_of(long error);
 
   core::Interruption& interruption_;
@@ -105,18 +126,19 @@ class CommandPrinter : public core::Printer {
   std::string shell_;
   bool running_ = false;
   bool startable_ = true;
-  std::vector<std::string> failures_;
+  std::string error_output_;  // the job's, at most kKeptErrorOutput bytes
+  std::vector<std::string> words_;
 #ifdef _WIN32
   void* input_ = nullptr;   // the job's pipe: the end the report is written to
   void* unread_ = nullptr;  // and the printer's own reading end
-  void* errors_ = nullptr;  // the command's stderr
+  void* errors_ = nullptr;  // the reading end of the command's stderr
   void* process_ = nullptr;
   void* job_ = nullptr;  // the job object the command runs in
 #else
   int input_ = -1;   // the job's pipe: the end the report is written to
   int unread_ = -1;  // and the printer's own reading end
   pid_t pid_ = -1;
-  std::FILE* errors_ = nullptr;  // the command's stderr
+  int errors_ = -1;  // the reading end of the command's stderr
 #endif
 };
 

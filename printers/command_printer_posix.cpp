@@ -15,26 +15,22 @@
 extern char** environ;
 
 namespace printers {
-namespace {
-
-constexpr std::size_t kKeptErrorOutput = 4096;
-
-}  // namespace
 
 std::optional<std::string> CommandPrinter::start() {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return std::strerror(errno);
-  // Only this thread starts processes, so none can inherit the pipe before
-  // its flags are set.
-  for (const int fd : pipe_fds) fcntl(fd, F_SETFD, FD_CLOEXEC);
-  errors_ = std::tmpfile();
-  if (errors_) fcntl(fileno(errors_), F_SETFD, FD_CLOEXEC);
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return std::strerror(errno);
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    const int error = errno;
+    for (const int fd : input) ::close(fd);
+    return std::strerror(error);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  if (errors_) posix_spawn_file_actions_adddup2(&actions, fileno(errors_), STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
 
   // The command runs in its own process group, so that a Ctrl-C meant for
   // the dialogue does not cut the print job short, and so that the whole job
@@ -47,7 +43,7 @@ std::optional<std::string> CommandPrinter::start() {
   sigset_t signals;
   sigemptyset(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
-  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGXFSZ})
+  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGXFSZ})
     sigaddset(&signals, s);
   posix_spawnattr_setsigdefault(&attributes, &signals);
 
@@ -58,57 +54,73 @@ std::optional<std::string> CommandPrinter::start() {
   const int result = posix_spawn(&pid_, shell.c_str(), &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(errors[1]);
 
   if (result != 0) {
-    ::close(pipe_fds[0]);
-    ::close(pipe_fds[1]);
-    if (errors_) std::fclose(errors_);
-    errors_ = nullptr;
+    for (const int fd : {input[0], input[1], errors[0]}) ::close(fd);
     return std::strerror(result);
   }
-  unread_ = pipe_fds[0];
-  input_ = pipe_fds[1];
+  unread_ = input[0];
+  input_ = input[1];
+  errors_ = errors[0];
   fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
+  fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) | O_NONBLOCK);
   return std::nullopt;
 }
 
 WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  return write_byte(interruption_, input_, byte, deadline, [this] { return command_ended(); });
+  return write_byte(interruption_, input_, byte, deadline, [this] { return command_done(); });
 }
 
-bool CommandPrinter::command_ended() const {
+bool CommandPrinter::command_done() {
+  char bytes[4096];
+  for (ssize_t count; (count = ::read(errors_, bytes, sizeof bytes)) > 0;)
+    keep_error_output(bytes, static_cast<std::size_t>(count));
   siginfo_t info{};
   return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-         info.si_pid != 0;
+         info.si_pid != 0 || stopped_for_terminal() != TerminalStop::kNone;
+}
+
+// A command in a process group of its own that reads the terminal, or
+// writes to it under `stty tostop`, is stopped by it.
+TerminalStop CommandPrinter::stopped_for_terminal() const {
+  siginfo_t info{};
+  if (waitid(P_PGID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOHANG | WNOWAIT) != 0 ||
+      info.si_pid == 0 || info.si_code != CLD_STOPPED)
+    return TerminalStop::kNone;
+  if (info.si_status == SIGTTIN) return TerminalStop::kReading;
+  if (info.si_status == SIGTTOU) return TerminalStop::kWriting;
+  return TerminalStop::kNone;
 }
 
 void CommandPrinter::close_input() {
   if (input_ >= 0) ::close(std::exchange(input_, -1));
 }
 
-CommandJob CommandPrinter::reap() {
-  close_input();
-  // Nothing of a finished job may linger: whatever is left of its group goes.
+void CommandPrinter::end_the_rest() {
   kill(-pid_, SIGKILL);
+}
+
+CommandJob CommandPrinter::how_it_ended() {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  CommandJob job;
+  if (info.si_code == CLD_EXITED) job.exit_status = info.si_status;
+  if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) job.killed_by = info.si_status;
+  // The job's input is closed, so nothing of the job reads on but what it
+  // left running after it went well.
+  pollfd pipe{unread_, POLLIN, 0};
+  job.left_unread = poll(&pipe, 1, 0) > 0 && (pipe.revents & POLLIN);
+  command_done();  // takes in the rest of its error output
+  return job;
+}
+
+void CommandPrinter::let_go() {
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
-  CommandJob job;
-  if (WIFEXITED(status)) job.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) job.killed_by = WTERMSIG(status);
-  // The job's input is closed and its group ended first, so nothing reads on.
-  pollfd pipe{unread_, POLLIN, 0};
-  job.left_unread = poll(&pipe, 1, 0) > 0 && (pipe.revents & POLLIN);
-  ::close(std::exchange(unread_, -1));
-  if (errors_) {
-    std::string text(kKeptErrorOutput, '\0');
-    std::rewind(errors_);
-    text.resize(std::fread(text.data(), 1, text.size(), errors_));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    job.error_output = std::move(text);
-    std::fclose(std::exchange(errors_, nullptr));
-  }
-  return job;
+  for (int* fd : {&unread_, &errors_}) ::close(std::exchange(*fd, -1));
 }
 
 std::string CommandPrinter::words_of(long error) {

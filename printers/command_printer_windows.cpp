@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "printers/command_printer.h"
@@ -13,7 +14,6 @@
 namespace printers {
 namespace {
 
-constexpr DWORD kKeptErrorOutput = 4096;
 // A report is a few kilobytes: a pipe this large takes it whole while the
 // command starts.
 constexpr DWORD kPipeSize = 1 << 16;
@@ -22,17 +22,6 @@ HANDLE inheritable_file(const wchar_t* path, DWORD access, DWORD disposition, DW
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                      disposition, flags, nullptr);
-}
-
-// A file that goes when it is closed; nullptr when there can be none.
-HANDLE temporary_file() {
-  wchar_t folder[MAX_PATH + 1];
-  wchar_t path[MAX_PATH + 1];
-  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"rlc", 0, path) == 0)
-    return nullptr;
-  const HANDLE file = inheritable_file(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
-  return file != INVALID_HANDLE_VALUE ? file : nullptr;
 }
 
 std::wstring command_interpreter() {
@@ -59,20 +48,22 @@ void close_handle(void*& handle) {
 std::optional<std::string> CommandPrinter::start() {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   void* read_end = nullptr;
+  void* errors_end = nullptr;
   void* nul = nullptr;
   const auto failed = [&](DWORD error) -> std::optional<std::string> {
-    for (void** handle : {&read_end, &nul, &input_, &unread_, &errors_, &job_})
+    for (void** handle : {&read_end, &errors_end, &nul, &input_, &unread_, &errors_, &job_})
       close_handle(*handle);
     return windows::system_message(error);
   };
   if (!CreatePipe(&read_end, &input_, &inherit, kPipeSize)) return failed(GetLastError());
   SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+  if (!CreatePipe(&errors_, &errors_end, &inherit, 0)) return failed(GetLastError());
+  SetHandleInformation(errors_, HANDLE_FLAG_INHERIT, 0);
   if (!DuplicateHandle(GetCurrentProcess(), read_end, GetCurrentProcess(), &unread_, 0, FALSE,
                        DUPLICATE_SAME_ACCESS))
     return failed(GetLastError());
   nul = inheritable_file(L"NUL", GENERIC_WRITE, OPEN_EXISTING, 0);
   if (nul == INVALID_HANDLE_VALUE) nul = nullptr;
-  errors_ = temporary_file();
   job_ = CreateJobObjectW(nullptr, nullptr);
   if (job_ != nullptr) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
@@ -85,7 +76,7 @@ std::optional<std::string> CommandPrinter::start() {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = read_end;
   startup.hStdOutput = nul != nullptr ? nul : INVALID_HANDLE_VALUE;
-  startup.hStdError = errors_ != nullptr ? errors_ : startup.hStdOutput;
+  startup.hStdError = errors_end;
   const std::wstring interpreter = shell_.empty() ? command_interpreter() : windows::wide(shell_);
   std::wstring line = L"\"" + interpreter + L"\" /d /s /c \"" + windows::wide(command_) + L"\"";
   PROCESS_INFORMATION process{};
@@ -97,6 +88,7 @@ std::optional<std::string> CommandPrinter::start() {
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   close_handle(read_end);
+  close_handle(errors_end);
   close_handle(nul);
   process_ = process.hProcess;
   return std::nullopt;
@@ -110,7 +102,7 @@ WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadli
       interruption_,
       [&] {
         if (unread_in(unread_) < kPipeSize) return true;
-        ended = command_ended();
+        ended = command_done();
         return ended;
       },
       deadline);
@@ -122,36 +114,49 @@ WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadli
   return {WriteOutcome::End::kFailed, static_cast<long>(GetLastError())};
 }
 
-bool CommandPrinter::command_ended() const {
+bool CommandPrinter::command_done() {
+  char bytes[4096];
+  for (DWORD waiting = 0, count = 0;
+       PeekNamedPipe(errors_, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+       ReadFile(errors_, bytes, std::min<DWORD>(waiting, sizeof bytes), &count, nullptr) &&
+       count > 0;)
+    keep_error_output(bytes, count);
   return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+}
+
+// Windows stops no command for its console.
+TerminalStop CommandPrinter::stopped_for_terminal() const {
+  return TerminalStop::kNone;
 }
 
 void CommandPrinter::close_input() {
   close_handle(input_);
 }
 
-CommandJob CommandPrinter::reap() {
-  close_input();
-  // Nothing of a finished job may linger: whatever is left of it goes.
+void CommandPrinter::end_the_rest() {
   if (job_ != nullptr) TerminateJobObject(job_, 1);
-  if (!command_ended()) TerminateProcess(process_, 1);
+  if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+}
+
+CommandJob CommandPrinter::how_it_ended() {
   WaitForSingleObject(process_, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process_, &code);
   CommandJob job;
   job.exit_status = static_cast<int>(code);
   job.left_unread = unread_in(unread_) > 0;
-  if (errors_ != nullptr) {
-    std::string text(kKeptErrorOutput, '\0');
-    DWORD count = 0;
-    SetFilePointer(errors_, 0, nullptr, FILE_BEGIN);
-    ReadFile(errors_, text.data(), kKeptErrorOutput, &count, nullptr);
-    text.resize(count);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    job.error_output = std::move(text);
+  command_done();  // takes in the rest of its error output
+  return job;
+}
+
+// What is left of a job (after one that went well) stays when its job
+// object is closed.
+void CommandPrinter::let_go() {
+  if (job_ != nullptr) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
   }
   for (void** handle : {&process_, &unread_, &job_, &errors_}) close_handle(*handle);
-  return job;
 }
 
 std::string CommandPrinter::words_of(long error) {

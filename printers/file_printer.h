@@ -16,6 +16,7 @@
 // each system's own (file_printer_posix.cpp, file_printer_windows.cpp).
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@
 #include "printers/printers.h"
 
 namespace printers {
+
+// The byte a report's lock is on, in every edition: far past any end a file
+// reaches, so that it keeps out only those who take it too.
+inline constexpr uint64_t kLockedByte = 0x7FFF'FFFF'FFFF'FFFE;
 
 class FilePrinter : public core::Printer {
  public:

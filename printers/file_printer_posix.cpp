@@ -11,6 +11,14 @@
 #include "printers/file_printer.h"
 #include "printers/posix_io.h"
 
+// Where there are open file description locks (Linux), the lock is one on a
+// byte far past any end a file reaches, the byte the Windows edition locks
+// with LockFileEx: Wine takes that as an fcntl lock on the same byte, and a
+// network file system passes it on to the server, so a Windows run and a
+// terminal run keep out of each other's reports. Being past the end, it
+// holds up no reader or writer that does not take it too. Elsewhere the lock
+// is flock's, which only other terminal runs take.
+
 namespace printers {
 
 // A path in /dev names a device: one that is not there is unavailable, and
@@ -33,8 +41,18 @@ bool FilePrinter::is_regular_file() const {
 }
 
 FilePrinter::LockTry FilePrinter::try_lock() {
+#ifdef F_OFD_SETLK
+  struct flock place {};
+  place.l_type = F_WRLCK;
+  place.l_whence = SEEK_SET;
+  place.l_start = static_cast<off_t>(kLockedByte);
+  place.l_len = 1;
+  if (fcntl(file_, F_OFD_SETLK, &place) == 0) return LockTry::kTaken;
+  return errno == EAGAIN || errno == EACCES || errno == EINTR ? LockTry::kBusy : LockTry::kNone;
+#else
   if (flock(file_, LOCK_EX | LOCK_NB) == 0) return LockTry::kTaken;
   return errno == EWOULDBLOCK || errno == EINTR ? LockTry::kBusy : LockTry::kNone;
+#endif
 }
 
 bool FilePrinter::has_the_name() const {

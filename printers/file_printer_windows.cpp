@@ -5,18 +5,18 @@
 #include "printers/file_printer.h"
 #include "printers/windows_io.h"
 
-// The lock is on a byte far past any end a file reaches: it keeps out only
-// those who take it too, and a reader or another writer is not held up. A
-// device (NUL, COM1) takes the report as it comes. The reports' lines
-// already end in CR LF.
+// The lock is on the far byte that the terminal edition locks too: Wine
+// takes it as an fcntl lock on that byte, and a share's server holds it for
+// every machine. A device (NUL, COM1) takes the report as it comes. The
+// reports' lines already end in CR LF.
 
 namespace printers {
 namespace {
 
 OVERLAPPED& lock_place() {
   static OVERLAPPED place{};
-  place.Offset = 0xFFFFFFFE;
-  place.OffsetHigh = 0x7FFFFFFF;
+  place.Offset = static_cast<DWORD>(kLockedByte);
+  place.OffsetHigh = static_cast<DWORD>(kLockedByte >> 32);
   return place;
 }
 

@@ -1,9 +1,38 @@
 #include <windows.h>
 
+#include <cerrno>
+#include <string>
+#include <string_view>
+
 #include "consoles/plain/plain_console.h"
 #include "os/ctrl_events.h"
 
 namespace consoles {
+namespace {
+
+// A console is given the transcript as UTF-16, so that it shows the glyphs
+// whatever its code page; its lines end in CR LF, as in text mode.
+void write_to_console(HANDLE console, std::string_view utf8) {
+  std::string text;
+  for (const char c : utf8) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  for (std::size_t start = 0; start < wide.size();) {
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide.data() + start, static_cast<DWORD>(wide.size() - start),
+                       &written, nullptr) ||
+        written == 0)
+      throw core::WriteFailed{EIO};
+    start += written;
+  }
+}
+
+}  // namespace
 
 // What a waiting person must see goes out before the keyboard blocks.
 PlainConsole::PlainConsole()
@@ -13,10 +42,14 @@ PlainConsole::PlainConsole()
           [this](std::string_view typed) { terminal_showed(typed); }) {
   os::windows::install_ctrl_handler(interruption());
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode, output_mode;
+  const bool output_is_console = GetConsoleMode(output, &output_mode);
+  if (output_is_console)
+    set_transcript_writer([output](std::string_view text) { write_to_console(output, text); });
   if (!GetConsoleMode(input, &mode)) return;
   typing_mode_ = mode;
-  if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &output_mode)) {
+  if (output_is_console) {
     // The console shows the typing on its own line input.
     if ((mode & (ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT)) == (ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT))
       set_terminal_echoes();

@@ -35,11 +35,12 @@ int trimmed_length(std::span<const core::Cell> cells) {
 }  // namespace
 
 PlainDisplay::PlainDisplay(core::Screen& screen, std::FILE* out, std::function<bool()> answer_begun,
-                           bool terminal_echoes)
+                           bool terminal_echoes, std::function<void(std::string_view)> write)
     : screen_(screen),
       out_(out),
       answer_begun_(std::move(answer_begun)),
-      terminal_echoes_(terminal_echoes) {
+      terminal_echoes_(terminal_echoes),
+      write_(std::move(write)) {
   screen_.add_observer(this);
 }
 
@@ -87,6 +88,11 @@ void PlainDisplay::flush() {
 }
 
 void PlainDisplay::send() {
+  if (write_) {
+    const std::string text = std::exchange(pending_, {});
+    if (!text.empty()) write_(text);
+    return;
+  }
   const bool sent = std::fwrite(pending_.data(), 1, pending_.size(), out_) == pending_.size();
   pending_.clear();
   if (!sent) throw core::WriteFailed{errno};

@@ -40,8 +40,11 @@ class PlainDisplay : public core::Display, public core::ScreenObserver {
   // while it has, refresh() writes nothing.
   // `terminal_echoes`: the stream is the terminal the keys are typed at,
   // which shows each typed line itself (see echoed()).
+  // `write`, when given, takes the transcript's UTF-8 in place of `out`
+  // (a console that is given its text as UTF-16), throwing WriteFailed when
+  // it fails; `out` is then only flushed.
   PlainDisplay(core::Screen& screen, std::FILE* out, std::function<bool()> answer_begun,
-               bool terminal_echoes = false);
+               bool terminal_echoes = false, std::function<void(std::string_view)> write = {});
   PlainDisplay(const PlainDisplay&) = delete;
   PlainDisplay& operator=(const PlainDisplay&) = delete;
 
@@ -80,6 +83,7 @@ class PlainDisplay : public core::Display, public core::ScreenObserver {
   std::FILE* out_;
   std::function<bool()> answer_begun_;
   const bool terminal_echoes_;
+  std::function<void(std::string_view)> write_;
   bool handed_back_ = false;
   // What was written ahead: whole rows from the top of the screen, then cells
   // of the row after them.

@@ -11,22 +11,47 @@
 namespace consoles {
 
 // Shared with the reading thread, which outlives the keyboard when the
-// program ends while it is blocked in a read.
+// program ends while it is blocked in a read. A console's text is read as
+// UTF-16, whatever its code page, and taken on as UTF-8, as pipes and files
+// are read.
 struct PlainKeyboard::Reader {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  bool console = is_console(input);
   HANDLE asked = CreateEventW(nullptr, FALSE, FALSE, nullptr);     // read once more
   HANDLE returned = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // the read has returned
   std::array<char, 65536> buffer;
   DWORD count = 0;  // 0 at the end of input or on a failure
   bool running = false;
 
+  static bool is_console(HANDLE handle) {
+    DWORD mode;
+    return GetConsoleMode(handle, &mode) != 0;
+  }
+
+  DWORD read_file() {
+    DWORD read = 0;
+    return ReadFile(input, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) ? read
+                                                                                             : 0;
+  }
+
+  // At most a third of the buffer's size in UTF-16 units, so that the
+  // UTF-8 fits.
+  DWORD read_console() {
+    std::array<wchar_t, sizeof buffer / 3> text;
+    DWORD read = 0;
+    if (!ReadConsoleW(input, text.data(), static_cast<DWORD>(text.size()), &read, nullptr))
+      return 0;
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(read), buffer.data(),
+                            static_cast<int>(buffer.size()), nullptr, nullptr);
+    return size > 0 ? static_cast<DWORD>(size) : 0;
+  }
+
   static DWORD WINAPI run(void* shared) {
     const std::shared_ptr<Reader> reader(std::move(*static_cast<std::shared_ptr<Reader>*>(shared)));
     delete static_cast<std::shared_ptr<Reader>*>(shared);
     while (WaitForSingleObject(reader->asked, INFINITE) == WAIT_OBJECT_0) {
-      if (!ReadFile(reader->input, reader->buffer.data(), static_cast<DWORD>(reader->buffer.size()),
-                    &reader->count, nullptr))
-        reader->count = 0;
+      reader->count = reader->console ? reader->read_console() : reader->read_file();
       SetEvent(reader->returned);
     }
     return 0;

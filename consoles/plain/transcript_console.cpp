@@ -6,7 +6,7 @@ namespace consoles {
 
 core::Display& TranscriptConsole::attach(core::Screen& screen) {
   display_ = std::make_unique<PlainDisplay>(
-      screen, stdout, [this] { return answers_.answer_begun(); }, terminal_echoes_);
+      screen, stdout, [this] { return answers_.answer_begun(); }, terminal_echoes_, write_);
   return *display_;
 }
 

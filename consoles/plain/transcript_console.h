@@ -3,6 +3,7 @@
 // standard output, keys from the platform's reader of standard input, and no
 // sound. Each platform's plain console derives from it with its reader.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -41,6 +42,11 @@ class TranscriptConsole : public core::Console {
   void terminal_showed(std::string_view typed) {
     if (display_) display_->echoed(typed);
   }
+  // Where the transcript's UTF-8 goes in place of standard output (see
+  // PlainDisplay). Set before attach().
+  void set_transcript_writer(std::function<void(std::string_view)> write) {
+    write_ = std::move(write);
+  }
 
  private:
   core::Interruption interruption_;
@@ -48,6 +54,7 @@ class TranscriptConsole : public core::Console {
   AnswerWatch answers_;
   core::SilentSpeaker speaker_;
   bool terminal_echoes_ = false;
+  std::function<void(std::string_view)> write_;
 };
 
 }  // namespace consoles

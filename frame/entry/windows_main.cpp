@@ -79,8 +79,10 @@ const frame::SystemHelp kHelp{
     "screen; one smaller than the screen shows the part around the cursor.\n"
     "When stdin or stdout is not the console (a pipe or a file), keys are read\n"
     "from stdin and a plain-text transcript of the screen goes to stdout, with\n"
-    "CR LF line ends; the end of input is a break. Started by a double-click,\n"
-    "the window keeps the last screen until a key is pressed.\n",
+    "CR LF line ends; the end of input is a break. Pipes and files are UTF-8;\n"
+    "the console is read and written as Unicode, whatever its code page.\n"
+    "Started by a double-click, the window keeps the last screen until a key\n"
+    "is pressed.\n",
     "  NO_COLOR        when set and not empty, the screen is in the console's\n"
     "                  own colours.\n",
     "line; 129 when the console window is closed or the user logs off or the\n"

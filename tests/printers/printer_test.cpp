@@ -459,7 +459,10 @@ TEST_F(RealPrinterTest, AJobThatFailsIsADeviceFaultAndSaysHow) {
        "3\nno paper"},
       {"cat >/dev/null; kill -9 $$", core::kPrinterIoError,
        "printer command 'cat >/dev/null; kill -9 $$' was killed by signal 9"},
-      {"cat; echo request id is 7; echo all well >&2", 0, ""},
+      // What a job that went well said on its stderr (lp's warnings) is shown too.
+      {"cat; echo request id is 7; echo all well >&2", 0,
+       "printer command 'cat; echo request id is 7; echo all well >&2' said:\nall well"},
+      {"cat >/dev/null", 0, ""},
   };
   for (const Case& c : cases) {
     CommandPrinter printer(never_interrupted, c.command);
@@ -495,12 +498,60 @@ TEST_F(RealPrinterTest, AJobStillRunningAfterTheTimeLimitIsATimeOutAndIsEnded) {
   EXPECT_TRUE(process_gone(pid_in(path("pid"))));
 }
 
-TEST_F(RealPrinterTest, NothingOfAFinishedJobOutlivesIt) {
-  CommandPrinter printer(never_interrupted,
-                         "sleep 30 & echo $! >" + path("pid") + "; cat >/dev/null", 5s);
+// A job that went well has done its part: what it started in the
+// background is its own. Whatever is left of one that failed goes.
+TEST_F(RealPrinterTest, OnlyAJobThatFailedIsEndedWithAllItStarted) {
+  for (const bool fails : {false, true}) {
+    const std::string command =
+        "sleep 30 & echo $! >" + path("pid") + "; cat >/dev/null" + (fails ? "; exit 1" : "");
+    CommandPrinter printer(never_interrupted, command, 5s);
+    EXPECT_EQ(printer.send('x'), 0);
+    EXPECT_EQ(printer.end_job(), fails ? core::kPrinterIoError : 0);
+    const pid_t background = pid_in(path("pid"));
+    if (fails) {
+      EXPECT_TRUE(process_gone(background));
+    } else {
+      std::ifstream stat("/proc/" + std::to_string(background) + "/stat");
+      std::string fields;
+      EXPECT_TRUE(std::getline(stat, fields) && fields.find(") S ") != std::string::npos)
+          << "the background job of a job that went well was ended: " << fields;
+      kill(background, SIGKILL);
+    }
+  }
+}
+
+// A command stopped for reading the terminal (SIGTTIN, as a background
+// process group is) is a fault at once, and says why.
+TEST_F(RealPrinterTest, ACommandStoppedForTheTerminalSaysSo) {
+  const std::string command = "cat >/dev/null; kill -TTIN $$";
+  CommandPrinter printer(never_interrupted, command, 2s);
   EXPECT_EQ(printer.send('x'), 0);
-  EXPECT_EQ(printer.end_job(), 0);
-  EXPECT_TRUE(process_gone(pid_in(path("pid"))));
+  EXPECT_EQ(printer.end_job(), core::kPrinterIoError);
+  EXPECT_EQ(said(printer),
+            "printer command '" + command + "' was stopped: it tried to read the terminal");
+}
+
+// The regular files the process has open.
+int open_regular_files() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat info;
+    if (stat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) ++count;
+  }
+  return count;
+}
+
+// Of a command's stderr, no more than is shown is kept, in memory: a
+// command that writes without end fills neither a file nor the memory.
+TEST_F(RealPrinterTest, ACommandsErrorOutputIsKeptOnlyAsFarAsItIsShown) {
+  const int files = open_regular_files();
+  const std::string command = "head -c 1000000 /dev/zero | tr '\\0' e >&2; cat >/dev/null; exit 3";
+  CommandPrinter printer(never_interrupted, command, 5s);
+  EXPECT_EQ(printer.send('x'), 0);
+  EXPECT_EQ(open_regular_files(), files);
+  EXPECT_EQ(printer.end_job(), core::kPrinterIoError);
+  EXPECT_EQ(said(printer), "printer command '" + command + "' exited with status 3\n" +
+                               std::string(kKeptErrorOutput, 'e'));
 }
 
 TEST_F(RealPrinterTest, FileFailuresSayWhy) {

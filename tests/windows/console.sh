@@ -145,6 +145,23 @@ wait_status 130
 [[ $(screen | grep -c 120) == 1 ]] || fail "the answer shows other than once: $(screen | grep 120)"
 screen | grep -qx 'ENTER AC RMS VOLTAGE? 120' || fail "the answer is not after its question"
 
+# Text at the console is in its code page (437 under Wine), in pipes and
+# files UTF-8: é typed at the console reaches a piped transcript as UTF-8,
+# and é piped in shows as itself at the console.
+start_pane bash -c 'wine "$0" --printer none --quiet | tee -i log; exit ${PIPESTATUS[0]}' "$EXE"
+keys Enter
+wait_for "ENTER AC RMS VOLTAGE? "
+keys -l 'é'
+keys Enter
+wait_for "?Redo from start"
+keys C-c
+wait_status 130
+lf "$WORK/log" | grep -qx 'ENTER AC RMS VOLTAGE? é' ||
+  fail "é typed at the console: $(grep VOLTAGE "$WORK/log")"
+ROWS_AT_START=50 start_pane bash -c '{ printf "\n\303\251\n"; sleep 20; } | wine "$0" --printer none --quiet' "$EXE"
+wait_for "?Redo from start"
+screen | grep -qx 'ENTER AC RMS VOLTAGE? é' || fail "é piped in: $(screen | grep VOLTAGE)"
+
 # Ctrl-Z typed as a character, once the terminal's suspend key is off (Wine
 # leaves it to the terminal); then a break at the question: *Break*, 130.
 start_pane bash -c 'stty susp undef && exec "$0" "$@"' wine "$EXE" --printer none --quiet

@@ -66,16 +66,22 @@ for run in 1 2 3; do
   exe --printer '|more >nul' <<<"$one_report" >/dev/null || fail "|more: status $? (run $run)"
 done
 
-# Two programs appending 61 reports each to one file: 122 whole reports.
+# Two programs appending 61 reports each to one file, two Windows runs and a
+# Windows run beside a terminal run (whose lock Wine's must see): 122 whole
+# reports.
 many_reports=$'\n'
 for _ in $(seq 60); do many_reports+=$'120\n10\n60\n.8\nY\nY\n'; done
 many_reports+=$'120\n10\n60\n.8\nY\nN\n'
-exe --printer shared.txt <<<"$many_reports" >/dev/null &
-exe --printer shared.txt <<<"$many_reports" >/dev/null || fail "shared file: status $?"
-wait $! || fail "shared file: the other run's status $?"
-whole=$(python3 -c 'import sys; r = open(sys.argv[1], "rb").read(); s = open(sys.argv[2], "rb").read()
+terminal() { (cd "$WORK" && "$NATIVE" "$@"); }
+for other in exe terminal; do
+  rm -f "$WORK/shared.txt"
+  exe --printer shared.txt <<<"$many_reports" >/dev/null &
+  $other --printer shared.txt <<<"$many_reports" >/dev/null || fail "shared file, $other: status $?"
+  wait $! || fail "shared file, $other: the Windows run's status $?"
+  whole=$(python3 -c 'import sys; r = open(sys.argv[1], "rb").read(); s = open(sys.argv[2], "rb").read()
 print(s.count(r), len(s) == 122 * len(r))' "$FIXTURES/worked_example.report" "$WORK/shared.txt")
-[[ $whole == "122 True" ]] || fail "shared file: whole reports, size right: $whole"
+  [[ $whole == "122 True" ]] || fail "shared file, $other: whole reports, size right: $whole"
+done
 
 # A file removed or renamed between two reports: the second one creates it
 # again under its name.

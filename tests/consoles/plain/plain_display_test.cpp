@@ -83,6 +83,19 @@ TEST_F(PlainDisplayTest, CodesShowAsTheirGlyphsAndCodeZeroAsABlank) {
   EXPECT_EQ(transcript(), "\u263A A\u2591\u2302\u00EA\n");
 }
 
+// A console given its text otherwise than as bytes gets the transcript in
+// the same blocks, and the stream nothing.
+TEST_F(PlainDisplayTest, AWriterTakesTheTranscriptInPlaceOfTheStream) {
+  std::string written;
+  PlainDisplay display(screen_, stream_, no_answer, false,
+                       [&](std::string_view text) { written += text; });
+  screen_.write_at({1, 1}, 0x82);
+  screen_.write_at({2, 3}, 'x');
+  display.hand_back();
+  EXPECT_EQ(written, "\u00E9\n  x\n");
+  EXPECT_EQ(transcript(), "");
+}
+
 TEST_F(PlainDisplayTest, ARowIsWrittenAsItScrollsOffTheTop) {
   for (int r = 1; r <= 24; ++r) {
     put(r == 2 ? "" : "ROW " + std::to_string(r));

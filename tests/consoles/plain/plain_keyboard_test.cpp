@@ -92,7 +92,9 @@ TEST_F(PlainKeyboardTest, ASignalCutsTheWaitShort) {
       pthread_kill(reader, SIGINT);
       for (int i = 0; i < 200 && !returned; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (!returned) EXPECT_EQ(write(writer, "x", 1), 1);
+      if (!returned) {
+        EXPECT_EQ(write(writer, "x", 1), 1);
+      }
     });
     EXPECT_EQ(keyboard_.read_key(), std::nullopt) << "flags " << flags;
     returned = true;
