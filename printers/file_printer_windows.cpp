@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "printers/file_printer.h"
+#include "printers/spooler_target.h"
 #include "printers/windows_io.h"
 
 // The lock is on the far byte that the terminal edition locks too: Wine
@@ -116,6 +117,10 @@ WriteOutcome FilePrinter::write(uint8_t byte, PrinterClock::time_point) {
 void FilePrinter::close_file() {
   if (in_job_) UnlockFileEx(file_, 0, 1, 0, &lock_place());
   CloseHandle(file_);
+}
+
+std::string FilePrinter::path_words() const {
+  return windows::is_dos_device(path_) ? "the device " + path_ : path_;
 }
 
 std::string FilePrinter::words_of(long error) {

@@ -59,10 +59,22 @@ TEST(WindowsPrinter, AFileIsNamedAtTheEndWhenItsNameLooksLikeAPrintersOrNobodyGa
       {{Kind::kFile, "C:\\reports\\rl"}, ""},
       {{Kind::kFile, "logs/rl"}, ""},
       {{Kind::kFile, "COM1:"}, ""},
+      {{Kind::kFile, "NUL"}, ""},
+      {{Kind::kFile, "aux"}, ""},
+      {{Kind::kFile, "Com1"}, ""},
+      {{Kind::kFile, "LPT9"}, ""},
       {{Kind::kFile, kDefaultReportFile, true}, kDefaultReportFile},
   };
   for (const auto& [target, named] : cases)
     EXPECT_EQ(file_named_at_end(target), named) << target.name;
+}
+
+TEST(WindowsPrinter, TheDosDevicesAreKnownByTheirNames) {
+  for (const char* device : {"CON", "aux", "NUL", "nul:", "COM1", "com9", "LPT1", "Lpt3:"})
+    EXPECT_TRUE(is_dos_device(device)) << device;
+  for (const char* other : {"", "NULL", "COM", "COM0", "COM10", "LPT", "LPTX", "PRN", "report.txt",
+                            "C:\\NUL", "CONSOLE"})
+    EXPECT_FALSE(is_dos_device(other)) << other;
 }
 
 }  // namespace

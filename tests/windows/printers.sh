@@ -103,6 +103,10 @@ done
 exe --printer 'HP LaserJet' <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "HP LaserJet: status $?"
 [[ $(lf "$WORK/err") == "rlcalc: the report went to HP LaserJet, a file: no printer of that name is installed" ]] ||
   fail "HP LaserJet: stderr: $(cat "$WORK/err")"
+# A DOS device takes the report as a device, with nothing said of a file.
+# NUL only: the others may be the machine's ports.
+exe --printer nul <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "NUL: status $?"
+[[ ! -s $WORK/err ]] || fail "NUL: stderr: $(cat "$WORK/err")"
 set +e
 exe --printer PRN <<<"$one_report" >"$WORK/out" 2>"$WORK/err"
 status=$?
