@@ -99,7 +99,7 @@ void FilePrinter::close_file() {
   ::close(file_);
 }
 
-std::string FilePrinter::words_of(long error) {
+std::string FilePrinter::words_of(long error) const {
   return std::strerror(static_cast<int>(error));
 }
 

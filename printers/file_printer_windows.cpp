@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "printers/file_printer.h"
+#include "printers/spooler_target.h"
 #include "printers/windows_io.h"
 
 // The lock is on the far byte that the terminal edition locks too: Wine
@@ -118,7 +119,11 @@ void FilePrinter::close_file() {
   CloseHandle(file_);
 }
 
-std::string FilePrinter::words_of(long error) {
+// A device that is not there is said so: Windows calls it a file not found.
+std::string FilePrinter::words_of(long error) const {
+  if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+      windows::dos_device(path_))
+    return "no such device";
   return windows::system_message(static_cast<DWORD>(error));
 }
 
