@@ -16,7 +16,7 @@ FilePrinter::~FilePrinter() {
 }
 
 std::string FilePrinter::cannot_open(long error) const {
-  return "cannot open " + path_ + ": " + words_of(error);
+  return "cannot open " + path_words() + ": " + words_of(error);
 }
 
 bool FilePrinter::available() const {
@@ -33,6 +33,18 @@ uint8_t FilePrinter::failed(uint8_t status, std::string reason) {
   return status;
 }
 
+uint8_t FilePrinter::no_reader_in_time() {
+  return failed(core::kPrinterTimeout, "nobody opened " + path_words() + " for reading in time");
+}
+
+uint8_t FilePrinter::write_timed_out() {
+  return failed(core::kPrinterTimeout, "writing to " + path_words() + " timed out");
+}
+
+uint8_t FilePrinter::write_failed(long error) {
+  return failed(status_of(error), "cannot write to " + path_words() + ": " + words_of(error));
+}
+
 uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
   for (;;) {
     if (file_ == kNoFile) {
@@ -46,8 +58,7 @@ uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
           deadline);
       // A wait given up for a break or an end has nothing to say.
       if (opened == WaitEnd::kCutShort) return core::kPrinterTimeout;
-      if (opened == WaitEnd::kTimedOut)
-        return failed(core::kPrinterTimeout, "nobody opened " + path_ + " for reading in time");
+      if (opened == WaitEnd::kTimedOut) return no_reader_in_time();
       if (error != 0) return failed(status_of(error), cannot_open(error));
     }
     if (!is_regular_file()) {
@@ -74,7 +85,7 @@ uint8_t FilePrinter::lock(PrinterClock::time_point deadline) {
   if (locked == WaitEnd::kDone) return 0;
   end_job();
   if (locked == WaitEnd::kCutShort) return core::kPrinterTimeout;
-  return failed(core::kPrinterTimeout, path_ + " stayed locked by another program");
+  return failed(core::kPrinterTimeout, path_words() + " stayed locked by another program");
 }
 
 uint8_t FilePrinter::send(uint8_t byte) {
@@ -94,23 +105,21 @@ uint8_t FilePrinter::send(uint8_t byte) {
       break;
     close_report_file();
     if (interruption_.wait_cut_short()) return core::kPrinterTimeout;
-    if (PrinterClock::now() >= deadline)
-      return failed(core::kPrinterTimeout, "nobody opened " + path_ + " for reading in time");
+    if (PrinterClock::now() >= deadline) return no_reader_in_time();
   }
   switch (outcome.end) {
     case WriteOutcome::End::kWritten:
       wrote_ = true;
       return 0;
     case WriteOutcome::End::kTimedOut:
-      return failed(core::kPrinterTimeout, "writing to " + path_ + " timed out");
+      return write_timed_out();
     case WriteOutcome::End::kFailed:
       // A report that a file could not take whole is taken out again, so
       // that the file holds whole reports, and the next one begins on a
       // report's end. The lock is held until then.
       if (report_start_) cut_back(*report_start_);
       drop_report();
-      return failed(status_of(outcome.error),
-                    "cannot write to " + path_ + ": " + words_of(outcome.error));
+      return write_failed(outcome.error);
     case WriteOutcome::End::kCutShort:
     case WriteOutcome::End::kGivenUp:  // nothing is waited for but room
       return core::kPrinterTimeout;
@@ -148,25 +157,22 @@ uint8_t FilePrinter::see_report_read() {
         },
         deadline);
     if (read == WaitEnd::kCutShort) return core::kPrinterTimeout;
-    if (read == WaitEnd::kTimedOut)
-      return failed(core::kPrinterTimeout, "writing to " + path_ + " timed out");
+    if (read == WaitEnd::kTimedOut) return write_timed_out();
     const std::size_t unread = pipe_unread();
     if (unread == 0) return 0;
     if (unread != in_file_)
       return failed(core::kPrinterIoError,
-                    "the reader of " + path_ + " went before it read the whole report");
+                    "the reader of " + path_words() + " went before it read the whole report");
     close_report_file();
     if (const uint8_t status = begin_job(deadline)) return status;
     WriteOutcome outcome;
     while (in_file_ < report_.size() && outcome.end == WriteOutcome::End::kWritten)
       outcome = write(static_cast<uint8_t>(report_[in_file_++]), deadline);
     if (outcome.end == WriteOutcome::End::kCutShort) return core::kPrinterTimeout;
-    if (outcome.end == WriteOutcome::End::kTimedOut)
-      return failed(core::kPrinterTimeout, "writing to " + path_ + " timed out");
+    if (outcome.end == WriteOutcome::End::kTimedOut) return write_timed_out();
     // A reader gone again is looked at as before.
     if (outcome.end == WriteOutcome::End::kFailed && !reader_gone(outcome.error))
-      return failed(status_of(outcome.error),
-                    "cannot write to " + path_ + ": " + words_of(outcome.error));
+      return write_failed(outcome.error);
     if (outcome.end == WriteOutcome::End::kFailed) --in_file_;
   }
 }

@@ -56,6 +56,9 @@ class FilePrinter : public core::Printer {
   uint8_t begin_job(PrinterClock::time_point deadline);
   uint8_t lock(PrinterClock::time_point deadline);
   uint8_t failed(uint8_t status, std::string reason);
+  uint8_t no_reader_in_time();
+  uint8_t write_timed_out();
+  uint8_t write_failed(long error);
   WriteOutcome write_report(uint8_t byte, PrinterClock::time_point deadline);
   uint8_t see_report_read();
   void close_report_file();  // keeps the report, for a FIFO's next reader
@@ -78,6 +81,7 @@ class FilePrinter : public core::Printer {
   WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
   void close_file();
   std::string words_of(long error) const;
+  std::string path_words() const;  // the path as the printer's words name it
   static uint8_t status_of(long error);
 
 #ifdef _WIN32

@@ -99,6 +99,10 @@ void FilePrinter::close_file() {
   ::close(file_);
 }
 
+std::string FilePrinter::path_words() const {
+  return path_;
+}
+
 std::string FilePrinter::words_of(long error) const {
   return std::strerror(static_cast<int>(error));
 }

@@ -119,6 +119,10 @@ void FilePrinter::close_file() {
   CloseHandle(file_);
 }
 
+std::string FilePrinter::path_words() const {
+  return windows::dos_device(path_) ? "the device " + path_ : path_;
+}
+
 // A device that is not there is said so: Windows calls it a file not found.
 std::string FilePrinter::words_of(long error) const {
   if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&

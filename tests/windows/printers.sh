@@ -111,8 +111,9 @@ set -e
   fail "PRN: status $status, stderr: $(cat "$WORK/err")"
 
 # The DOS device names are devices: NUL in its forms takes the report, no
-# file is made, and nothing is said at the end.
-for name in NUL nul: Nul.txt; do
+# file is made, and nothing is said of a file at the end. The other names
+# may be the machine's ports: they are only ever opened mapped to $WORK.
+for name in nul NUL: Nul.txt; do
   exe --printer "$name" <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "$name: status $?"
   [[ ! -s $WORK/err ]] || fail "$name: stderr: $(cat "$WORK/err")"
 done
@@ -147,7 +148,7 @@ set +e
 exe --printer LPT9 <<<"$one_report" >"$WORK/out" 2>"$WORK/err"
 status=$?
 set -e
-[[ $status == 68 && $(lf "$WORK/err") == "rlcalc: cannot open LPT9: no such device" ]] ||
+[[ $status == 68 && $(lf "$WORK/err") == "rlcalc: cannot open the device LPT9: no such device" ]] ||
   fail "missing LPT9: status $status, stderr: $(cat "$WORK/err")"
 unmap_lpt9
 trap cleanup EXIT
