@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Wine's console window, the nearest thing here to a double-click start:
 # `wine start` opens a console of the program's own, in a window on an X
-# server of the test's own. The cursor stands at the answer; at the end the
-# last screen stays, with the title saying so, until a key is pressed, and
-# the status is then 0.
+# server of the test's own. The cursor stands at the answer; the screen
+# follows the window's size (centred in a larger one, the part around the
+# cursor in a smaller one); at the end the last screen stays, with the title
+# saying so, until a key is pressed, and the status is then 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -38,12 +39,14 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 CELL_WIDTH=$((WIDTH / 80))
 CELL_HEIGHT=$((HEIGHT / 25))
 
-# lit COLUMN ROW: the cell (from 0) shows something other than the
-# background, the colour of the window's last pixel, in a picture taken now.
+# lit COLUMN ROW: the cell (from 0) shows something other than the screen's
+# background, the colour of the blank cell BLANK (the window's last one when
+# unset), in a picture taken now.
 lit() {
   import -window "$window" "$WORK/window.png"
-  local background
-  background=$(convert "$WORK/window.png" -format "%[hex:p{$((WIDTH - 1)),$((HEIGHT - 1))}]" info:)
+  local blank=(${BLANK:-$((WIDTH / CELL_WIDTH - 1)) $((HEIGHT / CELL_HEIGHT - 1))}) background
+  background=$(convert "$WORK/window.png" -format \
+    "%[hex:p{$((blank[0] * CELL_WIDTH)),$((blank[1] * CELL_HEIGHT))}]" info:)
   [[ $(convert "$WORK/window.png" -crop "${CELL_WIDTH}x${CELL_HEIGHT}+$(($1 * CELL_WIDTH))+$(($2 * CELL_HEIGHT))" \
     +repage -fill black -opaque "#$background" -format '%[fx:maxima>0]' info:) == 1 ]]
 }
@@ -75,9 +78,36 @@ cursor_at 27 19
 xdotool key --window "$window" Return
 sleep 1
 cursor_at 22 8
-for answer in 120 10 60 .8 N N; do
-  typed "$answer"
+typed 120
+sleep 0.5
+typed 10
+sleep 0.5
+xdotool type --window "$window" 6
+
+# The window follows its size: at 100x30 the screen is centred in the border
+# colour; at 60x20 the part around the cursor shows.
+xdotool windowsize "$window" $((100 * CELL_WIDTH)) $((30 * CELL_HEIGHT))
+WIDTH=$((100 * CELL_WIDTH)) HEIGHT=$((30 * CELL_HEIGHT))
+sleep 1
+BLANK="89 26"  # the screen's last cell
+cursor_at 47 12
+lit 10 10 || fail "the screen is not centred in a larger window"
+! lit 10 9 || fail "the screen is not centred in a larger window"
+lit 9 10 || fail "no border left of the centred screen"
+BLANK=""
+xdotool windowsize "$window" $((60 * CELL_WIDTH)) $((20 * CELL_HEIGHT))
+WIDTH=$((60 * CELL_WIDTH)) HEIGHT=$((20 * CELL_HEIGHT))
+sleep 1
+cursor_at 37 10
+xdotool windowsize "$window" $((80 * CELL_WIDTH)) $((25 * CELL_HEIGHT))
+WIDTH=$((80 * CELL_WIDTH)) HEIGHT=$((25 * CELL_HEIGHT))
+sleep 1
+cursor_at 37 10
+
+typed 0
+for answer in .8 N N; do
   sleep 0.5
+  typed "$answer"
 done
 
 title=""
@@ -99,4 +129,4 @@ set -e
 STARTER=""
 [[ $status == 0 ]] || fail "exit status $status after the key"
 ! xdotool search --name '^rlcalc' >/dev/null 2>&1 || fail "the window stayed after the key"
-echo "window: the cursor at the answer, the last screen kept until a key, status 0"
+echo "window: the cursor at the answer, the window's size followed, the last screen kept until a key, status 0"
