@@ -531,6 +531,24 @@ TEST_F(RealPrinterTest, ACommandStoppedForTheTerminalSaysSo) {
             "printer command '" + command + "' was stopped: it tried to read the terminal");
 }
 
+// How often this thread has given up the processor of itself: each rest of
+// a wait is one.
+long rests() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+// A wait for a print command sleeps until the command ends (or writes on
+// its stderr): it does not wake again and again to look.
+TEST_F(RealPrinterTest, AWaitForACommandWakesWhenItEnds) {
+  CommandPrinter printer(never_interrupted, "cat >/dev/null; sleep 1", 5s);
+  EXPECT_EQ(printer.send('x'), 0);
+  const long before = rests();
+  EXPECT_EQ(printer.end_job(), 0);
+  EXPECT_LT(rests() - before, 10);
+}
+
 // The regular files the process has open.
 int open_regular_files() {
   int count = 0;
