@@ -540,13 +540,29 @@ long rests() {
 }
 
 // A wait for a print command sleeps until the command ends (or writes on
-// its stderr): it does not wake again and again to look.
-TEST_F(RealPrinterTest, AWaitForACommandWakesWhenItEnds) {
-  CommandPrinter printer(never_interrupted, "cat >/dev/null; sleep 1", 5s);
-  EXPECT_EQ(printer.send('x'), 0);
-  const long before = rests();
-  EXPECT_EQ(printer.end_job(), 0);
-  EXPECT_LT(rests() - before, 10);
+// its stderr), and one for a FIFO's reader until the FIFO is opened: they do
+// not wake again and again to look.
+TEST_F(RealPrinterTest, AWaitWakesForWhatItWaitsFor) {
+  CommandPrinter command(never_interrupted, "cat >/dev/null; sleep 1", 5s);
+  EXPECT_EQ(command.send('x'), 0);
+  long before = rests();
+  EXPECT_EQ(command.end_job(), 0);
+  EXPECT_LT(rests() - before, 10) << "waiting for a command";
+
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter fifo(never_interrupted, path("fifo"), 5s);
+  int reader = -1;
+  std::thread later([&] {
+    std::this_thread::sleep_for(1s);
+    reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  });
+  before = rests();
+  EXPECT_EQ(fifo.send('x'), 0);
+  EXPECT_LT(rests() - before, 10) << "waiting for a FIFO's reader";
+  later.join();
+  char got;
+  EXPECT_EQ(read(reader, &got, 1), 1);
+  close(reader);
 }
 
 // The regular files the process has open.
