@@ -83,7 +83,7 @@ class FilePrinter : public core::Printer {
   std::size_t pipe_unread() const;      // what the FIFO holds that nobody read
   WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
   void close_file();
-  static std::string words_of(long error);
+  std::string words_of(long error) const;
   std::string path_words() const;  // the path as the printer's words name it
   static uint8_t status_of(long error);
 

@@ -124,7 +124,7 @@ std::string FilePrinter::path_words() const {
   return path_;
 }
 
-std::string FilePrinter::words_of(long error) {
+std::string FilePrinter::words_of(long error) const {
   return std::strerror(static_cast<int>(error));
 }
 

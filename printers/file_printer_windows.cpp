@@ -126,10 +126,14 @@ void FilePrinter::close_file() {
 }
 
 std::string FilePrinter::path_words() const {
-  return windows::is_dos_device(path_) ? "the device " + path_ : path_;
+  return windows::dos_device(path_) ? "the device " + path_ : path_;
 }
 
-std::string FilePrinter::words_of(long error) {
+// A device that is not there is said so: Windows calls it a file not found.
+std::string FilePrinter::words_of(long error) const {
+  if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+      windows::dos_device(path_))
+    return "no such device";
   return windows::system_message(static_cast<DWORD>(error));
 }
 

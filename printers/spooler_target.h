@@ -17,13 +17,17 @@ namespace printers::windows {
 // which no file on Windows can have. Any case.
 inline constexpr std::string_view kDefaultPrinterWord = "PRN";
 
-// CON, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any case, with or without
-// a colon: the devices DOS named, which every folder has on Windows.
-bool is_dos_device(std::string_view name);
+// The DOS device that a path names as Windows reads it, in capitals ("COM1"),
+// or nothing. A device's name is one of CON, PRN, AUX, NUL, COM1 to COM9 and
+// LPT1 to LPT9 in any case, as the path's last part, with or without a colon
+// or an extension ("nul.txt", "C:\temp\lpt1:"); and every path in the
+// device folder (\\.\COM10) names a device. A UNC path names none.
+std::optional<std::string> dos_device(std::string_view path);
 
 // The name of the Windows printer that the target names, or nullopt when it
-// names none. PRN without a default printer names one without a name, which
-// is unavailable.
+// names none: PRN in any of its device forms names the default printer, and
+// PRN without a default printer names one without a name, which is
+// unavailable.
 std::optional<std::string> windows_printer(const PrinterTarget& target,
                                            const std::function<bool(std::string_view)>& is_printer,
                                            const std::optional<std::string>& default_printer);
@@ -31,8 +35,8 @@ std::optional<std::string> windows_printer(const PrinterTarget& target,
 // What stderr says at the end of a file target that took a report, or
 // nothing: the default report file, which nobody named, and a name that is
 // no installed printer's yet does not look like a file's either (it has no
-// folder, drive or extension, and is no DOS device), which may have been
-// meant for a printer.
+// folder, drive or extension, and is no device's), which may have been meant
+// for a printer.
 std::string file_named_at_end(const PrinterTarget& target);
 
 }  // namespace printers::windows

@@ -20,6 +20,7 @@
 #include "core/device/cp437.h"
 #include "core/device/interruption.h"
 #include "core/device/silent_speaker.h"
+#include "core/screen/viewport.h"
 #include "os/ctrl_events.h"
 
 namespace consoles::windows {
@@ -68,11 +69,21 @@ struct ConsoleState {
   Drawing drawing = Drawing::kCells;
   int width = 80;
   COORD user_window{80, 25};  // the size of the window the program found
+  // Drawn in the user's own buffer: Wine's console in a Unix terminal is
+  // the terminal itself, which another buffer would leave with a second copy
+  // of the screen above the last rows written at the end.
+  bool in_place = false;
+  CONSOLE_CURSOR_INFO user_cursor{kUnderlineSize, TRUE};
   bool taken = false;
 
   void take();
   void give_back();
 };
+
+bool under_wine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 
 // Whether the process that started this one is still a running Windows
 // process. Under Wine, a program started from a Unix shell has none.
@@ -135,10 +146,14 @@ void ConsoleState::take() {
       SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                  DISABLE_NEWLINE_AUTO_RETURN))
     drawing = Drawing::kTerminalText;
-  else if (coloured)
+  else if (coloured && !in_place)
     set_cga_colour_table(buffer);
-  SetConsoleActiveScreenBuffer(buffer);
-  size_to_screen(buffer, user_window, width);
+  if (in_place) {
+    GetConsoleCursorInfo(buffer, &user_cursor);
+  } else {
+    SetConsoleActiveScreenBuffer(buffer);
+    size_to_screen(buffer, user_window, width);
+  }
   // A console without a title is a terminal's (Wine's in a Unix terminal),
   // whose own title cannot be read back: it is left alone.
   if (!title.empty()) SetConsoleTitleW(kTitle);
@@ -148,10 +163,15 @@ void ConsoleState::take() {
 void ConsoleState::give_back() {
   if (!taken) return;
   taken = false;
-  SetConsoleActiveScreenBuffer(user_buffer);
   SetConsoleMode(input, input_mode);
   if (!title.empty()) SetConsoleTitleW(title.c_str());
-  CloseHandle(buffer);
+  if (in_place) {
+    SetConsoleCursorInfo(buffer, &user_cursor);
+    SetConsoleTextAttribute(buffer, user_attributes);
+  } else {
+    SetConsoleActiveScreenBuffer(user_buffer);
+    CloseHandle(buffer);
+  }
   buffer = INVALID_HANDLE_VALUE;
 }
 
@@ -208,6 +228,7 @@ class ConsoleDisplay : public core::Display {
   void draw(const Frame& frame);
   void wait_for_a_key();
   void write_last_rows();
+  void leave_last_rows();
 
   ConsoleState& state_;
   ConsoleKeyboard& keyboard_;
@@ -353,8 +374,27 @@ void ConsoleDisplay::hand_back() {
     refresh();
     wait_for_a_key();
   }
+  if (state_.in_place) {
+    refresh();
+    leave_last_rows();
+  }
   state_.give_back();
-  write_last_rows();
+  if (!state_.in_place) write_last_rows();
+}
+
+// The screen drawn in place stays; the rows after the cursor's are blanked
+// in the user's colours, and the cursor goes to the first of them.
+void ConsoleDisplay::leave_last_rows() {
+  if (!shown_) return;
+  const core::Position cursor = screen_.cursor();
+  const int kept = cursor.row - (cursor.column == 1 ? 1 : 0);
+  const int top = core::first_visible_cell(core::Screen::kRows, shown_->rows, cursor.row);
+  const COORD first{0, static_cast<SHORT>(std::clamp(top + kept, 0, shown_->rows - 1))};
+  const DWORD cells = static_cast<DWORD>(shown_->columns * (shown_->rows - first.Y));
+  DWORD filled;
+  FillConsoleOutputCharacterW(state_.buffer, L' ', cells, first, &filled);
+  FillConsoleOutputAttribute(state_.buffer, state_.user_attributes, cells, first, &filled);
+  SetConsoleCursorPosition(state_.buffer, first);
 }
 
 // While the program waits for a print job, a Ctrl-C typed then is a key
@@ -403,9 +443,12 @@ struct WindowsConsole::Session {
 std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   auto session = std::make_unique<Session>();
   ConsoleState& state = session->state;
-  state.buffer =
-      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  state.in_place = state.title.empty() && under_wine();
+  state.buffer = state.in_place
+                     ? state.user_buffer
+                     : CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                 CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (state.buffer == INVALID_HANDLE_VALUE) return nullptr;
   state.alone = console_of_our_own();
   CONSOLE_SCREEN_BUFFER_INFO info;

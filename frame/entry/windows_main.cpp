@@ -62,11 +62,12 @@ std::string utf8(const wchar_t* text) {
 }
 
 const frame::SystemHelp kHelp{
-    "                    where reports go: a file's path (appended to), PRN for\n"
-    "                    the default Windows printer or a printer's name (a raw\n"
-    "                    print job per report), |COMMAND (run by cmd.exe /c for\n"
-    "                    each report, which it gets on its standard input), or\n"
-    "                    none (answering Y then ends the run). Default:\n"
+    "                    where reports go: a file's path (appended to), a device\n"
+    "                    (NUL, COM1, LPT1), PRN for the default Windows printer\n"
+    "                    or a printer's name (a raw print job per report),\n"
+    "                    |COMMAND (run by cmd.exe /c for each report, which it\n"
+    "                    gets on its standard input), or none (answering Y then\n"
+    "                    ends the run). Default:\n"
     "                    RLCALC_PRINTER when set and not empty, else the default\n"
     "                    Windows printer, else rlcalc-report.txt in the current\n"
     "                    directory.\n",

@@ -29,8 +29,13 @@ TEST(WindowsPrinter, NamedByPrnOrByAnInstalledPrintersName) {
       {"prn", laser},
       {"Office Laser", laser},
       {"\\\\server\\hall", "\\\\server\\hall"},
+      {"PRN:", laser},
+      {"prn.txt", laser},
+      {"C:\\reports\\Prn", laser},
+      {"\\\\.\\PRN", laser},
       {"office laser", std::nullopt},  // a file
-      {"prn.txt", std::nullopt},
+      {"prn1", std::nullopt},
+      {"\\\\server\\share\\PRN", std::nullopt},
       {"C:\\reports\\rl.txt", std::nullopt},
       {"|PRN", std::nullopt},
       {"none", std::nullopt},
@@ -63,18 +68,47 @@ TEST(WindowsPrinter, AFileIsNamedAtTheEndWhenItsNameLooksLikeAPrintersOrNobodyGa
       {{Kind::kFile, "aux"}, ""},
       {{Kind::kFile, "Com1"}, ""},
       {{Kind::kFile, "LPT9"}, ""},
+      {{Kind::kFile, "COM10"}, "COM10, a file: no printer of that name is installed"},
       {{Kind::kFile, kDefaultReportFile, true}, kDefaultReportFile},
   };
   for (const auto& [target, named] : cases)
     EXPECT_EQ(file_named_at_end(target), named) << target.name;
 }
 
-TEST(WindowsPrinter, TheDosDevicesAreKnownByTheirNames) {
-  for (const char* device : {"CON", "aux", "NUL", "nul:", "COM1", "com9", "LPT1", "Lpt3:"})
-    EXPECT_TRUE(is_dos_device(device)) << device;
-  for (const char* other : {"", "NULL", "COM", "COM0", "COM10", "LPT", "LPTX", "PRN", "report.txt",
-                            "C:\\NUL", "CONSOLE"})
-    EXPECT_FALSE(is_dos_device(other)) << other;
+// The device names as Windows reads them: the last part of a path, any case,
+// up to a colon or an extension and without the blanks before it.
+TEST(DosDevice, NamedAsWindowsReadsThem) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"NUL", "NUL"},
+      {"nul", "NUL"},
+      {"Nul:", "NUL"},
+      {"nul.txt", "NUL"},
+      {"NUL .tar.gz", "NUL"},
+      {"con", "CON"},
+      {"AUX", "AUX"},
+      {"com1", "COM1"},
+      {"COM9:", "COM9"},
+      {"COM\u00B9", "COM\u00B9"},
+      {"lpt3.prn", "LPT3"},
+      {"C:\\temp\\LPT1", "LPT1"},
+      {"C:nul", "NUL"},
+      {"logs/com2", "COM2"},
+      {"\\\\.\\COM10", "COM10"},
+      {"//./lpt1", "LPT1"},
+      {"COM0", std::nullopt},
+      {"COM10", std::nullopt},
+      {"LPT", std::nullopt},
+      {"LPTX", std::nullopt},
+      {"NULL", std::nullopt},
+      {"CONSOLE", std::nullopt},
+      {"report.txt", std::nullopt},
+      {"xnul", std::nullopt},
+      {"nul\\report.txt", std::nullopt},
+      {"\\\\server\\share\\NUL", std::nullopt},
+      {"\\\\?\\C:\\NUL", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [path, device] : cases) EXPECT_EQ(dos_device(path), device) << path;
 }
 
 }  // namespace

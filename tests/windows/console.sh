@@ -116,6 +116,9 @@ wait_status 0
 screen | grep -qx 'GOODBYE' || fail "the last rows were not left in view"
 [[ $(background_of GOODBYE) == 44 ]] ||
   fail "GOODBYE is left on background $(background_of GOODBYE), not the screen's blue"
+# The session shows once, on the screen and in the scrollback together.
+answers=$(tmux -L "$SOCKET" capture-pane -p -S - | grep -c '^ENTER AC RMS VOLTAGE? 15$')
+[[ $answers == 1 ]] || fail "the last screen is left $answers times"
 
 # A window narrower than 80 columns: the 40-column screen, centred as the
 # terminal edition centres it.
@@ -176,4 +179,11 @@ keys C-c
 wait_for "*Break*"
 wait_status 130
 screen | grep -qx 'ENTER AC RMS VOLTAGE? 12' || fail "the question was not left in view"
+screen | grep -A1 -x 'ENTER AC RMS VOLTAGE? 12' | tail -1 | grep -qx '\*Break\*' ||
+  fail "*Break* is not on the row after the question"
+# What the shell writes next is in its own colours, and so is the rest.
+keys "echo next line" Enter
+wait_for "next line"
+! screen_with_attributes | sed -n '/^next line/,$p' | grep -qF $'\e[44m' ||
+  fail "blue left below the shell's output"
 echo "console: all pass"

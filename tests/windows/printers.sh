@@ -103,16 +103,55 @@ done
 exe --printer 'HP LaserJet' <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "HP LaserJet: status $?"
 [[ $(lf "$WORK/err") == "rlcalc: the report went to HP LaserJet, a file: no printer of that name is installed" ]] ||
   fail "HP LaserJet: stderr: $(cat "$WORK/err")"
-# A DOS device takes the report as a device, with nothing said of a file.
-# NUL only: the others may be the machine's ports.
-exe --printer nul <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "NUL: status $?"
-[[ ! -s $WORK/err ]] || fail "NUL: stderr: $(cat "$WORK/err")"
 set +e
 exe --printer PRN <<<"$one_report" >"$WORK/out" 2>"$WORK/err"
 status=$?
 set -e
 [[ $status == 68 && $(lf "$WORK/err") == "rlcalc: printer PRN: there is no default printer" ]] ||
   fail "PRN: status $status, stderr: $(cat "$WORK/err")"
+
+# The DOS device names are devices: NUL in its forms takes the report, no
+# file is made, and nothing is said of a file at the end. The other names
+# may be the machine's ports: they are only ever opened mapped to $WORK.
+for name in nul NUL: Nul.txt; do
+  exe --printer "$name" <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "$name: status $?"
+  [[ ! -s $WORK/err ]] || fail "$name: stderr: $(cat "$WORK/err")"
+done
+[[ -z $(find "$WORK" -iname 'nul*') ]] || fail "NUL made a file: $(find "$WORK" -iname 'nul*')"
+
+# LPT9, mapped in this prefix to a path in $WORK (its registry's port and
+# its link both), and run only once Wine's link for it is seen to lead
+# there: never to a port of the machine.
+map_lpt9() {
+  wine reg add 'HKLM\Software\Wine\Ports' /v LPT9 /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  ln -sfn "$1" "$WINEPREFIX/dosdevices/lpt9"
+  wine cmd /c exit >/dev/null 2>&1  # Wine's device manager takes the registry's port
+  [[ $(readlink "$WINEPREFIX/dosdevices/lpt9") == "$1" ]] ||
+    fail "LPT9 is not mapped to $1: $(readlink "$WINEPREFIX/dosdevices/lpt9")"
+}
+unmap_lpt9() {
+  wine reg delete 'HKLM\Software\Wine\Ports' /v LPT9 /f >/dev/null 2>&1
+  rm -f "$WINEPREFIX/dosdevices/lpt9"
+}
+trap 'unmap_lpt9; cleanup' EXIT
+# A device that takes the report: a file stands for it.
+: >"$WORK/port"
+map_lpt9 "$WORK/port"
+for name in LPT9 lpt9:; do
+  exe --printer "$name" <<<"$one_report" >/dev/null 2>"$WORK/err" || fail "$name: status $?"
+  [[ ! -s $WORK/err ]] || fail "$name: stderr: $(cat "$WORK/err")"
+done
+[[ $(cat "$WORK/port"; echo x) == "$report$report"x ]] || fail "LPT9: the device did not get the reports"
+# A device that is not there is unavailable, and said to be no device.
+map_lpt9 "$WORK/absent/port"
+set +e
+exe --printer LPT9 <<<"$one_report" >"$WORK/out" 2>"$WORK/err"
+status=$?
+set -e
+[[ $status == 68 && $(lf "$WORK/err") == "rlcalc: cannot open the device LPT9: no such device" ]] ||
+  fail "missing LPT9: status $status, stderr: $(cat "$WORK/err")"
+unmap_lpt9
+trap cleanup EXIT
 
 # An empty command in RLCALC_PRINTER is refused as on the command line.
 for edition in "wine $EXE" "$NATIVE"; do

@@ -22,6 +22,9 @@ for _ in $(seq "$WAIT_TENTHS"); do
 done
 [[ -s $WORK/display ]] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$WORK/display")"
+# Wine's desktop process of an earlier run without a display would take the
+# window; the prefix's Wine is let end first.
+timeout 30 wineserver -w || true
 
 (cd "$WORK" && exec wine start /wait /unix "$EXE" --printer none --quiet 2>"$WORK/wine.err") &
 STARTER=$!
@@ -34,14 +37,15 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")"
 CELL_WIDTH=$((WIDTH / 80))
 CELL_HEIGHT=$((HEIGHT / 25))
-BACKGROUND=$(import -window "$window" -crop 1x1+0+0 -format '%[hex:p{0,0}]' info:)
 
 # lit COLUMN ROW: the cell (from 0) shows something other than the
-# background in a picture taken now.
+# background, the colour of the window's last pixel, in a picture taken now.
 lit() {
   import -window "$window" "$WORK/window.png"
+  local background
+  background=$(convert "$WORK/window.png" -format "%[hex:p{$((WIDTH - 1)),$((HEIGHT - 1))}]" info:)
   [[ $(convert "$WORK/window.png" -crop "${CELL_WIDTH}x${CELL_HEIGHT}+$(($1 * CELL_WIDTH))+$(($2 * CELL_HEIGHT))" \
-    +repage -fill black -opaque "#$BACKGROUND" -format '%[fx:maxima>0]' info:) == 1 ]]
+    +repage -fill black -opaque "#$background" -format '%[fx:maxima>0]' info:) == 1 ]]
 }
 
 # cursor_at COLUMN ROW: the blinking cursor shows in that cell, and the cell
