@@ -87,7 +87,8 @@ uint8_t CommandPrinter::end_job() {
   if (!running_) return 0;
   close_input();
   const WaitEnd waited = wait_until(
-      interruption_, [this] { return command_done(); }, PrinterClock::now() + time_limit_);
+      interruption_, [this] { return command_done(); }, PrinterClock::now() + time_limit_, wakers(),
+      kStopLookStep);
   switch (waited) {
     case WaitEnd::kDone:
       return finish(ended_or_stopped());

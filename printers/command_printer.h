@@ -110,6 +110,11 @@ class CommandPrinter : public core::Printer {
   // new process before it is ended.
   bool command_done();
   TerminalStop stopped_for_terminal() const;
+  // What ends a wait for the command: its end, its error output.
+  std::vector<Waker> wakers() const;
+  // A command stopped for the terminal has no event: it is looked for this
+  // often.
+  static constexpr std::chrono::milliseconds kStopLookStep{500};
   void close_input();
   // Ends whatever is left of the job: its process group, its job object.
   void end_the_rest();
@@ -138,6 +143,7 @@ class CommandPrinter : public core::Printer {
   int input_ = -1;   // the job's pipe: the end the report is written to
   int unread_ = -1;  // and the printer's own reading end
   pid_t pid_ = -1;
+  int ended_ = -1;   // a pidfd, readable once the shell has ended (where there are pidfds)
   int errors_ = -1;  // the reading end of the command's stderr
 #endif
 };

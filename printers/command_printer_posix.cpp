@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,17 +66,25 @@ std::optional<std::string> CommandPrinter::start() {
   errors_ = errors[0];
   fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
   fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) | O_NONBLOCK);
+#ifdef SYS_pidfd_open
+  ended_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+#endif
   return std::nullopt;
 }
 
 WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  return write_byte(interruption_, input_, byte, deadline, [this] { return command_done(); });
+  return write_byte(
+      interruption_, input_, byte, deadline, [this] { return command_done(); }, wakers(),
+      kStopLookStep);
 }
 
+// The stderr pipe at its end is not looked at again: it would wake every wait.
 bool CommandPrinter::command_done() {
   char bytes[4096];
-  for (ssize_t count; (count = ::read(errors_, bytes, sizeof bytes)) > 0;)
+  ssize_t count = -1;
+  while (errors_ >= 0 && (count = ::read(errors_, bytes, sizeof bytes)) > 0)
     keep_error_output(bytes, static_cast<std::size_t>(count));
+  if (errors_ >= 0 && count == 0) ::close(std::exchange(errors_, -1));
   siginfo_t info{};
   return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
          info.si_pid != 0 || stopped_for_terminal() != TerminalStop::kNone;
@@ -91,6 +100,10 @@ TerminalStop CommandPrinter::stopped_for_terminal() const {
   if (info.si_status == SIGTTIN) return TerminalStop::kReading;
   if (info.si_status == SIGTTOU) return TerminalStop::kWriting;
   return TerminalStop::kNone;
+}
+
+std::vector<Waker> CommandPrinter::wakers() const {
+  return {{ended_, POLLIN}, {errors_, POLLIN}};
 }
 
 void CommandPrinter::close_input() {
@@ -120,7 +133,8 @@ void CommandPrinter::let_go() {
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
-  for (int* fd : {&unread_, &errors_}) ::close(std::exchange(*fd, -1));
+  for (int* fd : {&unread_, &errors_, &ended_})
+    if (*fd >= 0) ::close(std::exchange(*fd, -1));
 }
 
 std::string CommandPrinter::words_of(long error) {

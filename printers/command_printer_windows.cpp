@@ -105,7 +105,7 @@ WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadli
         ended = command_done();
         return ended;
       },
-      deadline);
+      deadline, wakers(), kStopLookStep);
   if (room == WaitEnd::kTimedOut) return {WriteOutcome::End::kTimedOut};
   if (room == WaitEnd::kCutShort) return {WriteOutcome::End::kCutShort};
   if (ended) return {WriteOutcome::End::kGivenUp};
@@ -122,6 +122,10 @@ bool CommandPrinter::command_done() {
        count > 0;)
     keep_error_output(bytes, count);
   return WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+}
+
+std::vector<Waker> CommandPrinter::wakers() const {
+  return {{process_}};
 }
 
 // Windows stops no command for its console.

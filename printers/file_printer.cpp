@@ -48,17 +48,22 @@ uint8_t FilePrinter::write_failed(long error) {
 uint8_t FilePrinter::begin_job(PrinterClock::time_point deadline) {
   for (;;) {
     if (file_ == kNoFile) {
-      long error = 0;
-      const WaitEnd opened = wait_until(
-          interruption_,
-          [&] {
-            error = open_file();
-            return error == 0 || !awaits_reader(error);
-          },
-          deadline);
-      // A wait given up for a break or an end has nothing to say.
-      if (opened == WaitEnd::kCutShort) return core::kPrinterTimeout;
-      if (opened == WaitEnd::kTimedOut) return no_reader_in_time();
+      long error = open_file();
+      if (error != 0 && awaits_reader(error)) {
+        // With a watch, nothing but the watch needs looking at.
+        const std::vector<Waker> watch = watch_for_reader();
+        const WaitEnd opened = wait_until(
+            interruption_,
+            [&] {
+              error = open_file();
+              return error == 0 || !awaits_reader(error);
+            },
+            deadline, watch, watch.empty() ? kRestStep : time_limit_);
+        stop_watching_for_reader();
+        // A wait given up for a break or an end has nothing to say.
+        if (opened == WaitEnd::kCutShort) return core::kPrinterTimeout;
+        if (opened == WaitEnd::kTimedOut) return no_reader_in_time();
+      }
       if (error != 0) return failed(status_of(error), cannot_open(error));
     }
     if (!is_regular_file()) {

@@ -69,7 +69,10 @@ class FilePrinter : public core::Printer {
   enum class LockTry { kTaken, kBusy, kNone };  // kNone: the file system has no locks
   long open_file() const;                       // 0, or the error
   bool awaits_reader(long open_error) const;    // a FIFO that nobody reads yet
-  bool is_regular_file() const;                 // a disk file, which is locked
+  // What wakes a wait for a FIFO's reader: the path being opened.
+  std::vector<Waker> watch_for_reader();
+  void stop_watching_for_reader();
+  bool is_regular_file() const;  // a disk file, which is locked
   LockTry try_lock();
   bool has_the_name() const;  // the open file is still the one the path names
   long long file_size() const;
@@ -90,6 +93,7 @@ class FilePrinter : public core::Printer {
 #else
   using Handle = int;
   static constexpr Handle kNoFile = -1;
+  int reader_watch_ = -1;  // an inotify descriptor, while a reader is waited for
 #endif
 
   core::Interruption& interruption_;

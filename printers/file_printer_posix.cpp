@@ -1,12 +1,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "printers/file_printer.h"
 #include "printers/posix_io.h"
@@ -31,8 +33,27 @@ long FilePrinter::open_file() const {
 }
 
 bool FilePrinter::awaits_reader(long open_error) const {
+  char events[4096];
+  while (reader_watch_ >= 0 && ::read(reader_watch_, events, sizeof events) > 0) {
+  }
   struct stat info;
   return open_error == ENXIO && stat(path_.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Where there is inotify, a reader's open of the FIFO wakes the wait; its
+// events are read away at each attempt to open.
+std::vector<Waker> FilePrinter::watch_for_reader() {
+#ifdef IN_OPEN
+  reader_watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (reader_watch_ >= 0 && inotify_add_watch(reader_watch_, path_.c_str(), IN_OPEN) >= 0)
+    return {{reader_watch_, POLLIN}};
+  stop_watching_for_reader();
+#endif
+  return {};
+}
+
+void FilePrinter::stop_watching_for_reader() {
+  if (reader_watch_ >= 0) ::close(std::exchange(reader_watch_, -1));
 }
 
 bool FilePrinter::is_regular_file() const {

@@ -49,6 +49,12 @@ bool FilePrinter::awaits_reader(long) const {
   return false;
 }
 
+std::vector<Waker> FilePrinter::watch_for_reader() {
+  return {};
+}
+
+void FilePrinter::stop_watching_for_reader() {}
+
 bool FilePrinter::is_regular_file() const {
   return GetFileType(file_) == FILE_TYPE_DISK;
 }

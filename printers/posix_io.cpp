@@ -4,16 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "core/device/devices.h"
 
 namespace printers {
 namespace {
-
-// How often a wait for room looks again at the flags.
-constexpr std::chrono::milliseconds kWaitStep(5);
 
 // A write to a pipe whose reader is gone must come back as EPIPE instead of
 // killing the program: SIGPIPE is blocked around the write, and one that the
@@ -51,7 +48,10 @@ class SigpipeBlocked {
 }  // namespace
 
 WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
-                        PrinterClock::time_point deadline, const std::function<bool()>& given_up) {
+                        PrinterClock::time_point deadline, const std::function<bool()>& given_up,
+                        std::span<const Waker> wakers, std::chrono::milliseconds step) {
+  std::vector<Waker> room{{fd, POLLOUT}};
+  room.insert(room.end(), wakers.begin(), wakers.end());
   for (;;) {
     ssize_t written;
     int error;
@@ -67,11 +67,8 @@ WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
     if (error != EAGAIN && error != EWOULDBLOCK) return {End::kFailed, error};
     if (given_up && given_up()) return {End::kGivenUp};
     if (interruption.wait_cut_short()) return {End::kCutShort};
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PrinterClock::now());
-    if (left.count() <= 0) return {End::kTimedOut};
-    pollfd target{fd, POLLOUT, 0};
-    const int wait = static_cast<int>(std::min(left, kWaitStep).count());
-    if (poll(&target, 1, wait) < 0 && errno != EINTR) return {End::kFailed, errno};
+    if (PrinterClock::now() >= deadline) return {End::kTimedOut};
+    rest(deadline, room, step);
   }
 }
 

@@ -3,12 +3,13 @@
 namespace printers {
 
 WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
-                   PrinterClock::time_point deadline) {
+                   PrinterClock::time_point deadline, std::span<const Waker> wakers,
+                   std::chrono::milliseconds step) {
   for (;;) {
     if (done()) return WaitEnd::kDone;
     if (interruption.wait_cut_short()) return WaitEnd::kCutShort;
     if (PrinterClock::now() >= deadline) return WaitEnd::kTimedOut;
-    rest_a_moment();
+    rest(deadline, wakers, step);
   }
 }
 

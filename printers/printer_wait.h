@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <span>
 
 #include "core/device/interruption.h"
 
@@ -18,10 +19,29 @@ enum class WaitEnd {
   kCutShort,  // a break or a request to end came first
 };
 
+// What ends a rest at once, besides a signal: a descriptor that is ready
+// (POSIX: a pipe with room, a process that ended, a reader gone), a handle
+// that is signalled (Windows).
+struct Waker {
+#ifdef _WIN32
+  void* handle = nullptr;
+#else
+  int fd = -1;
+  short events = 0;  // besides POLLERR and POLLHUP, which always wake
+#endif
+};
+
+// What has no event to wait on (another program's lock, a FIFO's reader
+// still to come) is looked at again after this long.
+inline constexpr std::chrono::milliseconds kRestStep(50);
+
 // Asks `done` until it says yes, resting between the questions until the
-// deadline; cut short by what the interruption says.
+// deadline; cut short by what the interruption says. A rest ends when a
+// waker is ready, and at the latest after `step`: the longest that what
+// `done` looks at without a waker may go unseen.
 WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
-                   PrinterClock::time_point deadline);
+                   PrinterClock::time_point deadline, std::span<const Waker> wakers = {},
+                   std::chrono::milliseconds step = kRestStep);
 
 // What a write of one byte to a printer came to.
 struct WriteOutcome {
@@ -35,8 +55,12 @@ struct WriteOutcome {
   long error = 0;
 };
 
-// Rests a few milliseconds, less when a break or an end comes (each system's
-// own: printer_wait_posix.cpp, printer_wait_windows.cpp).
-void rest_a_moment();
+// Rests until a waker is ready, a signal or a break or an end comes, or
+// the deadline or the step has passed, whichever is first (each system's
+// own: printer_wait_posix.cpp, printer_wait_windows.cpp). A key typed at a
+// terminal that reads Ctrl-C as a key ends it too, so that the interruption
+// looks for a break in it.
+void rest(PrinterClock::time_point deadline, std::span<const Waker> wakers,
+          std::chrono::milliseconds step);
 
 }  // namespace printers

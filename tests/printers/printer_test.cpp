@@ -273,6 +273,33 @@ TEST_F(RealPrinterTest, AReportWaitsForTheOneUnderWayInItsFile) {
   EXPECT_EQ(read_file(path("shared.txt")), "FIRST\r\nFIRST GOES ON\r\nTHIRD\r\n");
 }
 
+// The lock is the one the Windows edition takes: under Wine, LockFileEx is
+// an fcntl lock on the far byte, taken by Wine's server. A report waits for
+// it, and goes to the file once it is let go.
+TEST_F(RealPrinterTest, AReportWaitsForTheWindowsEditionsLock) {
+#ifndef F_OFD_SETLK
+  GTEST_SKIP() << "the lock is flock's here";
+#endif
+  const int windows_run = open(path("shared.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+  ASSERT_GE(windows_run, 0);
+  struct flock place {};
+  place.l_type = F_WRLCK;
+  place.l_whence = SEEK_SET;
+  place.l_start = static_cast<off_t>(kLockedByte);
+  place.l_len = 1;
+  ASSERT_EQ(fcntl(windows_run, F_SETLK, &place), 0);
+
+  FilePrinter printer(never_interrupted, path("shared.txt"), 100ms);
+  EXPECT_EQ(print_line(printer, "TERMINAL"), arith::kDeviceTimeout);
+  EXPECT_EQ(said(printer), path("shared.txt") + " stayed locked by another program");
+  place.l_type = F_UNLCK;
+  ASSERT_EQ(fcntl(windows_run, F_SETLK, &place), 0);
+  EXPECT_EQ(print_line(printer, "TERMINAL"), 0);
+  EXPECT_EQ(printer.end_job(), 0);
+  close(windows_run);
+  EXPECT_EQ(read_file(path("shared.txt")), "TERMINAL\r\n");
+}
+
 // Each report goes to the file that has the name when it is printed; when
 // there can be none, the report's first byte fails and says why.
 TEST_F(RealPrinterTest, EachReportGoesToTheFileThatHasTheNameThen) {
@@ -529,6 +556,40 @@ TEST_F(RealPrinterTest, ACommandStoppedForTheTerminalSaysSo) {
   EXPECT_EQ(printer.end_job(), core::kPrinterIoError);
   EXPECT_EQ(said(printer),
             "printer command '" + command + "' was stopped: it tried to read the terminal");
+}
+
+// How often this thread has given up the processor of itself: each rest of
+// a wait is one.
+long rests() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+// A wait for a print command sleeps until the command ends (or writes on
+// its stderr), and one for a FIFO's reader until the FIFO is opened: they do
+// not wake again and again to look.
+TEST_F(RealPrinterTest, AWaitWakesForWhatItWaitsFor) {
+  CommandPrinter command(never_interrupted, "cat >/dev/null; sleep 1", 5s);
+  EXPECT_EQ(command.send('x'), 0);
+  long before = rests();
+  EXPECT_EQ(command.end_job(), 0);
+  EXPECT_LT(rests() - before, 10) << "waiting for a command";
+
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  FilePrinter fifo(never_interrupted, path("fifo"), 5s);
+  int reader = -1;
+  std::thread later([&] {
+    std::this_thread::sleep_for(1s);
+    reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  });
+  before = rests();
+  EXPECT_EQ(fifo.send('x'), 0);
+  EXPECT_LT(rests() - before, 10) << "waiting for a FIFO's reader";
+  later.join();
+  char got;
+  EXPECT_EQ(read(reader, &got, 1), 1);
+  close(reader);
 }
 
 // The regular files the process has open.
