@@ -8,34 +8,11 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB=$!
-STARTER=""
-end_window() {
-  [[ -z $STARTER ]] || kill "$STARTER" 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-  cleanup
-}
-trap end_window EXIT
-for _ in $(seq "$WAIT_TENTHS"); do
-  [[ -s $WORK/display ]] && break
-  sleep 0.1
-done
-[[ -s $WORK/display ]] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$WORK/display")"
-# Wine's desktop process of an earlier run without a display would take the
-# window; the prefix's Wine is let end first.
-timeout 30 wineserver -w || true
-
-(cd "$WORK" && exec wine start /wait /unix "$EXE" --printer none --quiet 2>"$WORK/wine.err") &
-STARTER=$!
-window=""
-for _ in $(seq "$WAIT_TENTHS"); do
-  window=$(xdotool search --name '^rlcalc' 2>/dev/null | head -1) && [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no console window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# shellcheck source=console-window.bash
+source "$(dirname "$0")/console-window.bash"
+trap 'end_display; cleanup' EXIT
+start_display
+open_window "$EXE" --printer none --quiet
 CELL_WIDTH=$((WIDTH / 80))
 CELL_HEIGHT=$((HEIGHT / 25))
 
@@ -66,12 +43,6 @@ cursor_at() {
   done
 }
 
-typed() {
-  xdotool type --window "$window" "$1"
-  xdotool key --window "$window" Return
-}
-
-xdotool windowfocus "$window"
 # PRESS ANY KEY TO CONTINUE? on row 20, then ENTER AC RMS VOLTAGE? on row
 # 9: the cursor after the question's blank.
 cursor_at 27 19
