@@ -510,6 +510,19 @@ bool process_gone(pid_t pid) {
   return false;
 }
 
+// Whether the process comes to sleep, as `sleep` does, within two seconds;
+// one that was ended never does. Just started, it may still be running.
+bool comes_to_sleep(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields) || fields.find(") Z ") != std::string::npos) return false;
+    if (fields.find(") S ") != std::string::npos) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
 pid_t pid_in(const std::string& file) {
   pid_t pid = 0;
   std::ifstream(file) >> pid;
@@ -538,10 +551,8 @@ TEST_F(RealPrinterTest, OnlyAJobThatFailedIsEndedWithAllItStarted) {
     if (fails) {
       EXPECT_TRUE(process_gone(background));
     } else {
-      std::ifstream stat("/proc/" + std::to_string(background) + "/stat");
-      std::string fields;
-      EXPECT_TRUE(std::getline(stat, fields) && fields.find(") S ") != std::string::npos)
-          << "the background job of a job that went well was ended: " << fields;
+      EXPECT_TRUE(comes_to_sleep(background))
+          << "the background job of a job that went well was ended";
       kill(background, SIGKILL);
     }
   }
