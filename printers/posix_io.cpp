@@ -68,7 +68,7 @@ WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
     if (given_up && given_up()) return {End::kGivenUp};
     if (interruption.wait_cut_short()) return {End::kCutShort};
     if (PrinterClock::now() >= deadline) return {End::kTimedOut};
-    rest(deadline, room, step);
+    rest(interruption, deadline, room, step);
   }
 }
 

@@ -9,7 +9,7 @@ WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>
     if (done()) return WaitEnd::kDone;
     if (interruption.wait_cut_short()) return WaitEnd::kCutShort;
     if (PrinterClock::now() >= deadline) return WaitEnd::kTimedOut;
-    rest(deadline, wakers, step);
+    rest(interruption, deadline, wakers, step);
   }
 }
 

@@ -57,10 +57,9 @@ struct WriteOutcome {
 
 // Rests until a waker is ready, a signal or a break or an end comes, or
 // the deadline or the step has passed, whichever is first (each system's
-// own: printer_wait_posix.cpp, printer_wait_windows.cpp). A key typed at a
-// terminal that reads Ctrl-C as a key ends it too, so that the interruption
-// looks for a break in it.
-void rest(PrinterClock::time_point deadline, std::span<const Waker> wakers,
-          std::chrono::milliseconds step);
+// own: printer_wait_posix.cpp, printer_wait_windows.cpp). A key typed where
+// the interruption looks for a Ctrl-C ends it too (its key_descriptor()).
+void rest(const core::Interruption& interruption, PrinterClock::time_point deadline,
+          std::span<const Waker> wakers, std::chrono::milliseconds step);
 
 }  // namespace printers

@@ -10,8 +10,8 @@ namespace printers {
 
 // A Ctrl-C typed at a console that reads it as a key is looked for after
 // the step.
-void rest(PrinterClock::time_point deadline, std::span<const Waker> wakers,
-          std::chrono::milliseconds step) {
+void rest(const core::Interruption&, PrinterClock::time_point deadline,
+          std::span<const Waker> wakers, std::chrono::milliseconds step) {
   std::vector<HANDLE> handles{os::windows::wake_event()};
   for (const Waker& waker : wakers)
     if (waker.handle != nullptr) handles.push_back(waker.handle);

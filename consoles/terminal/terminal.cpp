@@ -142,6 +142,9 @@ class TerminalKeyboard : public core::Keyboard {
   // Keys typed while the program waits for the printer are kept for the next
   // key wait, but a Ctrl-C among them is a break at once.
   void look_for_break();
+  // The terminal is in raw mode, its Ctrl-C a key: not while it is handed
+  // back for a stop.
+  bool reads_ctrl_c_as_key() const { return state_.taken; }
 
  private:
   std::optional<CursesInput> next_input();
@@ -297,6 +300,10 @@ void TerminalDisplay::hand_back() {
 class TerminalInterruption : public core::Interruption {
  public:
   TerminalKeyboard* keyboard = nullptr;  // once the terminal is taken over
+
+  int key_descriptor() const override {
+    return keyboard != nullptr && keyboard->reads_ctrl_c_as_key() ? STDIN_FILENO : -1;
+  }
 
  protected:
   void look_for_break() override {

@@ -28,6 +28,12 @@ class Interruption {
   // The signal of the request to end, once one was asked for first; else 0.
   int pending_termination() const noexcept;
 
+  // Where keys are typed among which the console looks for a Ctrl-C (a
+  // terminal in raw mode, whose Ctrl-C is no signal): a wait other than for
+  // a key wakes when it is readable, so that look_for_break() sees one at
+  // once. -1 where a break comes as a signal or an event.
+  virtual int key_descriptor() const { return -1; }
+
   // For a wait other than for a key (the printer's): true when it must be
   // given up because a break or a request to end is pending. It looks for a
   // break typed meanwhile first (look_for_break).
