@@ -27,6 +27,10 @@ class PlainConsole : public TranscriptConsole {
   ~PlainConsole() override;  // turns the echo back on
 
  private:
+  // Installs the handlers and sets the terminal or console up: each
+  // system's own (plain_console_posix.cpp, plain_console_windows.cpp).
+  void take_standard_streams();
+
   PlainKeyboard input_;
 #ifdef _WIN32
   unsigned long typing_mode_ = 0;  // the console's input mode as found

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <string_view>
 
 #include "consoles/plain/plain_console.h"
 #include "os/ending_signals.h"
@@ -109,12 +108,7 @@ void take_terminal(bool echo_off) {
 
 }  // namespace
 
-// What a waiting person must see goes out before the keyboard blocks.
-PlainConsole::PlainConsole()
-    : TranscriptConsole(input_),
-      input_(
-          interruption(), [this] { flush_transcript(); },
-          [this](std::string_view typed) { terminal_showed(typed); }) {
+void PlainConsole::take_standard_streams() {
   install_signal_handlers(interruption());
   const bool echoes = terminal_echoes_typing();
   if (echoes) set_terminal_echoes();

@@ -34,12 +34,7 @@ void write_to_console(HANDLE console, std::string_view utf8) {
 
 }  // namespace
 
-// What a waiting person must see goes out before the keyboard blocks.
-PlainConsole::PlainConsole()
-    : TranscriptConsole(input_),
-      input_(
-          interruption(), [this] { flush_transcript(); },
-          [this](std::string_view typed) { terminal_showed(typed); }) {
+void PlainConsole::take_standard_streams() {
   os::windows::install_ctrl_handler(interruption());
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
