@@ -64,7 +64,6 @@ constexpr OptionName kOptionNames[] = {
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
-const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
 
 const OptionName* by_letter(char letter) {
   for (const OptionName& o : kOptionNames)
@@ -159,8 +158,11 @@ Command Reader::read() {
     }
   }
   if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
-  if (options_.printer && !printers::parse_printer_target(*options_.printer))
-    return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
+  if (options_.printer) {
+    const auto parsed = printers::parse_printer_target(*options_.printer);
+    if (const auto* refusal = std::get_if<printers::TargetRefusal>(&parsed))
+      return UsageError{"option --printer " + refusal->words};
+  }
   return options_;
 }
 

@@ -4,6 +4,7 @@
 // pending, so that the program answers it without waiting for the printer.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -43,7 +44,13 @@ WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>
                    PrinterClock::time_point deadline, std::span<const Waker> wakers = {},
                    std::chrono::milliseconds step = kRestStep);
 
-// What a write of one byte to a printer came to.
+// A report goes to its printer in writes of up to this many bytes: the
+// whole report in one, which a pipe keeps whole (it does up to PIPE_BUF,
+// 4096 bytes on Linux), so that readers that share a FIFO take whole
+// reports, and each write is a system call, which costs most under Wine.
+inline constexpr std::size_t kWholeWrite = 4096;
+
+// What a write of a report to a printer came to.
 struct WriteOutcome {
   enum class End {
     kWritten,

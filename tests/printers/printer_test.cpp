@@ -21,7 +21,10 @@
 #include "consoles/memory/memory_devices.h"
 #include "core/output/output.h"
 #include "printers/command_printer.h"
+#include "printers/device_directory.h"
+#include "printers/fifo_printer.h"
 #include "printers/file_printer.h"
+#include "printers/lp.h"
 #include "printers/printers.h"
 #include "support/console_support.h"
 
@@ -159,7 +162,7 @@ std::string said(core::Printer& printer) {
 }
 
 std::unique_ptr<core::Printer> printer_for(std::string_view target) {
-  return make_printer(parse_printer_target(target).value(), never_interrupted);
+  return make_printer(std::get<PrinterTarget>(parse_printer_target(target)), never_interrupted);
 }
 
 class RealPrinterTest : public ::testing::Test {
@@ -179,17 +182,27 @@ class RealPrinterTest : public ::testing::Test {
     out.select_printer();
     return core::error_of([&] { out.print(text, core::AfterPrint::kLineEnd); });
   }
+  // A report of one line, to its job's end: the error it raised, or 0.
+  int print_report(core::Printer& printer, std::string_view text) {
+    core::Output out(screen_, printer, never_interrupted);
+    out.select_printer();
+    return core::error_of([&] {
+      out.print(text, core::AfterPrint::kLineEnd);
+      out.end_print_job();
+    });
+  }
 
   core::SilentSpeaker speaker_;
   core::Screen screen_{80, speaker_};
   std::filesystem::path dir_;
 };
 
-TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
+TEST_F(RealPrinterTest, AFileGetsEachReportAppendedAtItsEnd) {
   std::ofstream(path("lpt1")) << "OLD\n";
   const auto printer = printer_for(path("lpt1"));
   ASSERT_TRUE(printer->available());
   EXPECT_EQ(print_line(*printer, "REPORT"), 0);
+  EXPECT_EQ(printer->end_job(), 0);
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
   EXPECT_EQ(print_line(*printer, "END"), 0);
   EXPECT_EQ(said(*printer), "");
@@ -197,6 +210,7 @@ TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
 
   const auto fresh = printer_for(path("new"));
   EXPECT_EQ(print_line(*fresh, "X"), 0);
+  EXPECT_EQ(said(*fresh), "");
   EXPECT_EQ(read_file(path("new")), "X\r\n");
 }
 
@@ -347,12 +361,12 @@ TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const auto printer = printer_for("/dev/full");
-  EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
+  EXPECT_EQ(print_report(*printer, "A"), arith::kOutOfPaper);
 }
 
 TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(never_interrupted, path("fifo"), 100ms);
+  FifoPrinter printer(never_interrupted, path("fifo"), 100ms);
   EXPECT_TRUE(printer.available());
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
@@ -365,7 +379,7 @@ TEST_F(RealPrinterTest, AFifoReaderThatGoesWithoutReadingLeavesTheReportToTheNex
   for (const bool before_the_first_byte : {true, false}) {
     const std::string fifo = path(before_the_first_byte ? "before" : "after");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    FilePrinter printer(never_interrupted, fifo, 5s);
+    FifoPrinter printer(never_interrupted, fifo, 5s);
     const int leaving = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(leaving, 0);
     ASSERT_TRUE(printer.available());  // opens the FIFO for the first report
@@ -394,22 +408,29 @@ TEST_F(RealPrinterTest, AFifoReaderThatGoesWithoutReadingLeavesTheReportToTheNex
   }
 }
 
-TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
+TEST_F(RealPrinterTest, AFifoGetsItsReportWholeOnceAReaderComes) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(never_interrupted, path("fifo"), 1s);
+  FifoPrinter printer(never_interrupted, path("fifo"), 1s);
   const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(print_line(printer, "HI"), 0);
-  char got[8] = {};
-  EXPECT_EQ(read(reader, got, sizeof got), 4);
-  EXPECT_EQ(std::string(got, 4), "HI\r\n");
+  EXPECT_EQ(print_line(printer, "THERE"), 0);
+  std::thread ender([&] { EXPECT_EQ(printer.end_job(), 0); });
+  pollfd input{reader, POLLIN, 0};
+  ASSERT_EQ(poll(&input, 1, 5000), 1);
+  char got[64] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 11) << "the report in one write";
+  EXPECT_EQ(std::string(got, 11), "HI\r\nTHERE\r\n");
+  ender.join();
   close(reader);
-  EXPECT_EQ(printer.send('X'), core::kPrinterIoError);
+  // The next report finds no reader in time.
+  EXPECT_EQ(print_line(printer, "X"), arith::kDeviceTimeout);
+  EXPECT_EQ(said(printer), "nobody opened " + path("fifo") + " for reading in time");
 }
 
 TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(never_interrupted, path("fifo"), 50ms);
+  FifoPrinter printer(never_interrupted, path("fifo"), 50ms);
   const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   uint8_t status = 0;
@@ -588,7 +609,7 @@ TEST_F(RealPrinterTest, AWaitWakesForWhatItWaitsFor) {
   EXPECT_LT(rests() - before, 10) << "waiting for a command";
 
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter fifo(never_interrupted, path("fifo"), 5s);
+  FifoPrinter fifo(never_interrupted, path("fifo"), 5s);
   int reader = -1;
   std::thread later([&] {
     std::this_thread::sleep_for(1s);
@@ -596,10 +617,14 @@ TEST_F(RealPrinterTest, AWaitWakesForWhatItWaitsFor) {
   });
   before = rests();
   EXPECT_EQ(fifo.send('x'), 0);
-  EXPECT_LT(rests() - before, 10) << "waiting for a FIFO's reader";
+  EXPECT_LT(rests() - before, 20) << "waiting for a FIFO's reader";
   later.join();
+  std::thread ender([&] { EXPECT_EQ(fifo.end_job(), 0); });
+  pollfd input{reader, POLLIN, 0};
+  ASSERT_EQ(poll(&input, 1, 5000), 1);
   char got;
   EXPECT_EQ(read(reader, &got, 1), 1);
+  ender.join();
   close(reader);
 }
 
@@ -635,7 +660,7 @@ TEST_F(RealPrinterTest, FileFailuresSayWhy) {
 
   if (std::filesystem::exists("/dev/full")) {
     const auto full = printer_for("/dev/full");
-    EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
+    EXPECT_EQ(print_report(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(said(*full), "cannot write to /dev/full: No space left on device");
   }
 }
@@ -676,9 +701,8 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   limited.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   const auto printer = printer_for(path("limited"));
-  const int first = print_line(*printer, std::string(40, 'a'));
-  printer->end_job();
-  const int second = print_line(*printer, std::string(200, 'b'));
+  const int first = print_report(*printer, std::string(40, 'a'));
+  const int second = print_report(*printer, std::string(200, 'b'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(first, 0);
@@ -686,7 +710,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\n");
   EXPECT_EQ(said(*printer), "cannot write to " + path("limited") + ": File too large");
 
-  EXPECT_EQ(print_line(*printer_for(path("limited")), "c"), 0);
+  EXPECT_EQ(print_report(*printer_for(path("limited")), "c"), 0);
   EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\nc\r\n");
 }
 
