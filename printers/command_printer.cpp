@@ -96,7 +96,7 @@ uint8_t CommandPrinter::end_job() {
   close_input();
   const WaitEnd waited = wait_until(
       interruption_, [this] { return command_done(); }, PrinterClock::now() + time_limit_, wakers(),
-      kStopLookStep);
+      kFirstStopLook, kLongestStopLook);
   switch (waited) {
     case WaitEnd::kDone:
       return finish(ended_or_stopped());

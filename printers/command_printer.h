@@ -117,8 +117,12 @@ class CommandPrinter : public core::Printer {
   // What ends a wait for the command: its end, its error output.
   std::vector<Waker> wakers() const;
   // A command stopped for the terminal has no event: it is looked for this
-  // often.
+  // often while the report is written, and at the job's end first after
+  // kFirstStopLook, then less and less often, at least every
+  // kLongestStopLook.
   static constexpr std::chrono::milliseconds kStopLookStep{500};
+  static constexpr std::chrono::milliseconds kFirstStopLook{100};
+  static constexpr std::chrono::milliseconds kLongestStopLook{2000};
   void close_input();
   // Ends whatever is left of the job: its process group, its job object.
   void end_the_rest();

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <utility>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -30,6 +32,7 @@ class Watch {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ >= 0 && inotify_add_watch(fd_, path.c_str(), events) < 0)
       ::close(std::exchange(fd_, -1));
+    waker_ = {fd_, POLLIN};
 #else
     (void)path;
     (void)events;
@@ -48,10 +51,11 @@ class Watch {
     while (fd_ >= 0 && ::read(fd_, events, sizeof events) > 0) {
     }
   }
-  Waker waker() const { return {fd_, POLLIN}; }
+  std::span<const Waker> wakers() const { return {&waker_, fd_ >= 0 ? 1u : 0u}; }
 
  private:
   int fd_ = -1;
+  Waker waker_;
 };
 
 #ifdef __linux__
@@ -94,22 +98,22 @@ uint8_t FifoPrinter::failed(uint8_t status, std::string reason) {
 
 uint8_t FifoPrinter::open_for_reader(PrinterClock::time_point deadline) {
   const Watch opens(path_, kReaderOpens);
-  std::chrono::milliseconds look = kFirstLook;
-  for (;;) {
-    opens.drain();
-    if (fifo_ < 0) fifo_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fifo_ >= 0) return 0;
-    const int error = errno;
-    if (error != ENXIO && error != EINTR)
-      return failed(status_of_write_error(error),
-                    "cannot open " + path_ + ": " + std::strerror(error));
-    if (interruption_.wait_cut_short()) return core::kPrinterTimeout;
-    if (PrinterClock::now() >= deadline)
-      return failed(core::kPrinterTimeout, "nobody opened " + path_ + " for reading in time");
-    const Waker waker = opens.waker();
-    rest(interruption_, deadline, {&waker, opens.watching() ? 1u : 0u}, look);
-    look = std::min(look * 2, kLongestLook);
-  }
+  int error = 0;
+  const WaitEnd opened = wait_until(
+      interruption_,
+      [&] {
+        opens.drain();
+        if (fifo_ < 0) fifo_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        error = fifo_ >= 0 ? 0 : errno;
+        return error != ENXIO && error != EINTR;
+      },
+      deadline, opens.wakers(), kFirstLook, kLongestLook);
+  if (opened == WaitEnd::kCutShort) return core::kPrinterTimeout;
+  if (opened == WaitEnd::kTimedOut)
+    return failed(core::kPrinterTimeout, "nobody opened " + path_ + " for reading in time");
+  if (error != 0)
+    return failed(status_of_write_error(error), "cannot open " + path_ + ": " + std::strerror(error));
+  return 0;
 }
 
 uint8_t FifoPrinter::send(uint8_t byte) {
@@ -177,7 +181,8 @@ uint8_t FifoPrinter::see_report_read() {
     if (interruption_.wait_cut_short()) return core::kPrinterTimeout;
     if (PrinterClock::now() >= deadline)
       return failed(core::kPrinterTimeout, "writing to " + path_ + " timed out");
-    const Waker wakers[] = {reads.waker(), {fifo_, 0}};
+    std::vector<Waker> wakers{{fifo_, 0}};
+    wakers.insert(wakers.end(), reads.wakers().begin(), reads.wakers().end());
     rest(interruption_, deadline, wakers, reads.watching() ? kUntilTheEvent : kRestStep);
   }
 }

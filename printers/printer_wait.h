@@ -39,10 +39,13 @@ inline constexpr std::chrono::milliseconds kRestStep(50);
 // Asks `done` until it says yes, resting between the questions until the
 // deadline; cut short by what the interruption says. A rest ends when a
 // waker is ready, and at the latest after `step`: the longest that what
-// `done` looks at without a waker may go unseen.
+// `done` looks at without a waker may go unseen. With a `longest_step`, each
+// rest is twice the one before, up to that: what is likely to come soon if
+// at all is looked for often at first.
 WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
                    PrinterClock::time_point deadline, std::span<const Waker> wakers = {},
-                   std::chrono::milliseconds step = kRestStep);
+                   std::chrono::milliseconds step = kRestStep,
+                   std::chrono::milliseconds longest_step = {});
 
 // A report goes to its printer in writes of up to this many bytes: the
 // whole report in one, which a pipe keeps whole (it does up to PIPE_BUF,

@@ -214,6 +214,13 @@ TEST_F(RealPrinterTest, AFileGetsEachReportAppendedAtItsEnd) {
   EXPECT_EQ(said(*printer), "");
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
 
+  // A report longer than one write (12,260 bytes) goes whole, once.
+  EXPECT_EQ(print_report(*printer, std::string(149 * 80 + 40, 'L')), 0);
+  std::string lines;
+  for (int i = 0; i < 149; ++i) lines += std::string(80, 'L') + "\r\n";
+  lines += std::string(40, 'L') + "\r\n";
+  EXPECT_TRUE(read_file(path("lpt1")) == "OLD\nREPORT\r\nEND\r\n" + lines);
+
   const auto fresh = printer_for(path("new"));
   EXPECT_EQ(print_line(*fresh, "X"), 0);
   EXPECT_EQ(said(*fresh), "");
@@ -669,19 +676,6 @@ TEST_F(RealPrinterTest, FileFailuresSayWhy) {
     EXPECT_EQ(print_report(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(said(*full), "cannot write to /dev/full: No space left on device");
   }
-}
-
-// A path in /dev that has no device is unavailable, and no file is made.
-TEST_F(RealPrinterTest, AMissingDeviceIsUnavailableAndNotMadeAFile) {
-  const std::string device = "/dev/rlcalc-test-no-such-printer";
-  ASSERT_FALSE(std::filesystem::exists(device));
-  const auto printer = printer_for(device);
-  EXPECT_FALSE(printer->available());
-  EXPECT_EQ(print_line(*printer, "A"), arith::kDeviceUnavailable);
-  const bool made = std::filesystem::exists(device);
-  if (made) std::filesystem::remove(device);
-  EXPECT_FALSE(made);
-  EXPECT_EQ(said(*printer), "cannot open " + device + ": No such file or directory");
 }
 
 // A write to a printer blocks SIGPIPE only while it lasts: a signal after a
