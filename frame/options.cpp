@@ -12,7 +12,9 @@
 
 namespace frame {
 
-const char kUsageText[] = "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n";
+const char kUsageText[] =
+    "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n"
+    "       rlcalc -t [-f csv|json] [FILE]\n";
 
 const char kVersionText[] = "rlcalc " RLCALC_VERSION "\n";
 
@@ -61,10 +63,13 @@ constexpr OptionName kOptionNames[] = {
     {'q', "quiet", false},
     {'h', "help", false},
     {'V', "version", false},
+    {'t', "table", false},
+    {'f', "format", true},
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
 const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
+const char kFormatNames[] = "option --format needs csv or json";
 
 const OptionName* by_letter(char letter) {
   for (const OptionName& o : kOptionNames)
@@ -104,6 +109,8 @@ class Reader {
   const char* const* argv_;
   int next_ = 1;
   Options options_;
+  bool format_given_ = false;
+  std::vector<std::string_view> operands_;
 };
 
 std::optional<Command> Reader::apply(const OptionName& option,
@@ -116,6 +123,18 @@ std::optional<Command> Reader::apply(const OptionName& option,
     case 'q':
       options_.quiet = true;
       return std::nullopt;
+    case 't':
+      options_.table = true;
+      return std::nullopt;
+    case 'f':
+      if (target == "csv")
+        options_.format = calculator::TableFormat::kCsv;
+      else if (target == "json")
+        options_.format = calculator::TableFormat::kJson;
+      else
+        return UsageError{kFormatNames};
+      format_given_ = true;
+      return std::nullopt;
     case 'h':
       return ShowHelp{};
     default:
@@ -126,7 +145,11 @@ std::optional<Command> Reader::apply(const OptionName& option,
 Command Reader::read() {
   while (const std::optional<std::string_view> argument = next_argument()) {
     const std::string_view arg = *argument;
-    if (arg == "--") break;
+    if (arg == "--") {
+      while (const std::optional<std::string_view> operand = next_argument())
+        operands_.push_back(*operand);
+      break;
+    }
     if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
       const std::string_view name = arg.substr(2, equals - 2);
@@ -146,8 +169,8 @@ Command Reader::read() {
       continue;
     }
     if (!arg.starts_with("-") || arg == "-") {
-      --next_;
-      break;
+      operands_.push_back(arg);
+      continue;
     }
     for (std::size_t i = 1; i < arg.size(); ++i) {
       const OptionName* option = by_letter(arg[i]);
@@ -158,7 +181,12 @@ Command Reader::read() {
       if (option->takes_target) break;
     }
   }
-  if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
+  // The table's FILE is the one argument that is not an option.
+  const std::size_t operands_allowed = options_.table ? 1 : 0;
+  if (operands_.size() > operands_allowed)
+    return UsageError{"unexpected argument '" + std::string(operands_[operands_allowed]) + "'"};
+  if (!operands_.empty()) options_.table_file = std::string(operands_.front());
+  if (format_given_ && !options_.table) return UsageError{"option --format needs --table"};
   if (options_.printer && !printers::parse_printer_target(*options_.printer))
     return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;

@@ -5,12 +5,18 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "calculator/table.h"
 
 namespace frame {
 
 struct Options {
   std::optional<std::string> printer;  // --printer TARGET; unset: the default printer
   bool quiet = false;
+  bool table = false;            // --table [FILE]: circuits as rows in, rows out, no screen
+  std::string table_file = "-";  // FILE, or - for standard input
+  calculator::TableFormat format = calculator::TableFormat::kCsv;  // --format csv|json
 };
 
 struct ShowHelp {};

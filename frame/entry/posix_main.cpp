@@ -17,6 +17,7 @@
 #include "core/console/console.h"
 #include "frame/options.h"
 #include "frame/session.h"
+#include "frame/table_mode.h"
 #include "printers/printers.h"
 
 namespace {
@@ -75,6 +76,7 @@ int run_on_devices(const frame::Options& options) {
 }
 
 int run(const frame::Options& options) {
+  if (options.table) return frame::run_table_mode(options);
   if (!memory_available(kStartupMemory)) return out_of_memory();
   try {
     return run_on_devices(options);

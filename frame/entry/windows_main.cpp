@@ -13,6 +13,7 @@
 #include "consoles/windows/windows_console.h"
 #include "frame/options.h"
 #include "frame/session.h"
+#include "frame/table_mode.h"
 #include "os/ctrl_events.h"
 #include "printers/printers.h"
 
@@ -35,6 +36,7 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
 // The printer's target is settled before the console is taken over: a
 // target refused ends the program with the console untouched.
 int run(const frame::Options& options) {
+  if (options.table) return frame::run_table_mode(options);
   const printers::PrinterTarget target = printers::program_printer_target(options.printer);
   std::unique_ptr<core::Console> console = open_console(options.quiet);
   std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
