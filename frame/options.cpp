@@ -18,6 +18,27 @@ const char kUsageText[] =
 
 const char kVersionText[] = "rlcalc " RLCALC_VERSION "\n";
 
+namespace {
+
+const char kTableHelp[] =
+    "\n"
+    "Table mode: each row is a circuit: voltage, current, frequency and power\n"
+    "factor, separated by commas, semicolons, tabs or blanks. A first row with\n"
+    "no number in it is a header; blank rows and rows that begin with # are\n"
+    "skipped; LF or CR LF, and a UTF-8 byte-order mark. Each field is read as\n"
+    "the dialogue reads that answer. Columns (JSON keys): line, voltage,\n"
+    "current, frequency, power_factor, resistor_ohms, reactance_ohms,\n"
+    "inductor_mh, power_watts, error, code, each number in the screen's digits\n"
+    "(.8, 5E+08); in JSON they are strings, and null when missing. A bad row is\n"
+    "its row's error (?Redo from start, Overflow, Power factor above 1, wrong\n"
+    "number of fields, Division by zero at address ... with its code) and is\n"
+    "named on stderr as FILE:LINE: message. Exit status: 0 when every row was\n"
+    "sized, 65 when a row had an error, 66 when FILE cannot be read, 1 when the\n"
+    "rows cannot be written, 2 for a bad command line.\n"
+    "One circuit: rlcalc -t <<< 120,10,60,.8\n";
+
+}  // namespace
+
 std::string help_text(const SystemHelp& system) {
   return std::string(kUsageText) +
          "\n"
@@ -29,6 +50,11 @@ std::string help_text(const SystemHelp& system) {
          "  -p, --printer TARGET\n" +
          system.printer +
          "  -q, --quiet       no sound.\n"
+         "  -t, --table [FILE]\n"
+         "                    the table mode: circuits as rows from FILE or, for - or\n"
+         "                    none, stdin; the results as rows on stdout, no screen.\n"
+         "  -f, --format csv|json\n"
+         "                    the table's output: CSV (the default) or JSON Lines.\n"
          "  -h, --help        this text.\n"
          "  -V, --version     the version.\n"
          "Long options may be shortened to any unambiguous prefix; -- ends the options.\n"
@@ -47,7 +73,7 @@ std::string help_text(const SystemHelp& system) {
          "Exit status: 0 after the farewell; the error's code after an error report\n"
          "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
          "1 when the output cannot be written or memory runs out; 2 for a bad command\n" +
-         system.exit_status;
+         system.exit_status + kTableHelp;
 }
 
 namespace {
