@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The table mode under Wine: the same table through the Windows edition and
+# the terminal edition gives the same bytes, apart from the Windows
+# edition's CR LF line ends, in CSV and JSON Lines, from a file and from a
+# pipe; the same messages and statuses.
+set -euo pipefail
+source "$(dirname "$0")/lib.bash"
+
+table=$FIXTURES/table.csv
+cp "$table" "$WORK/table.csv"
+
+for format in csv json; do
+  for source in file pipe; do
+    set +e
+    if [[ $source == file ]]; then
+      exe --table --format "$format" table.csv >"$WORK/win" 2>"$WORK/win.err"
+    else
+      exe --table --format "$format" - <"$table" >"$WORK/win" 2>"$WORK/win.err"
+    fi
+    win_status=$?
+    (cd "$WORK" && "$NATIVE" --table --format "$format" table.csv >"$WORK/native" 2>"$WORK/native.err")
+    native_status=$?
+    set -e
+    what="$format from a $source"
+    [[ $win_status == 65 && $native_status == 65 ]] ||
+      fail "$what: exit status $win_status, the terminal edition's $native_status"
+    [[ -s $WORK/win ]] || fail "$what: no rows"
+    crlf_only "$WORK/win" || fail "$what: a row that does not end in CR LF"
+    cmp -s <(lf "$WORK/win") "$WORK/native" || fail "$what: rows differ from the terminal edition's"
+    if [[ $source == pipe ]]; then
+      sed -i 's/^(standard input):/table.csv:/' "$WORK/win.err"
+    fi
+    cmp -s <(lf "$WORK/win.err") "$WORK/native.err" ||
+      fail "$what: messages differ: $(lf "$WORK/win.err" | head -3)"
+  done
+done
+
+# A table that is all good, one circuit, and a file that is not there.
+set +e
+printf '120,10,60,.8\n' | exe -t >"$WORK/one" 2>"$WORK/one.err"
+status=$?
+set -e
+[[ $status == 0 ]] || fail "one circuit: exit status $status"
+[[ $(lf "$WORK/one" | tail -1) == "1,120,10,60,.8,9.6,7.2,19.09,960,," ]] ||
+  fail "one circuit: $(lf "$WORK/one")"
+set +e
+exe --table no-such-table.csv >/dev/null 2>"$WORK/missing.err"
+status=$?
+set -e
+[[ $status == 66 ]] || fail "a missing table: exit status $status"
+grep -q '^rlcalc: cannot open no-such-table.csv: No such file or directory' "$WORK/missing.err" ||
+  fail "a missing table: $(cat "$WORK/missing.err")"
+
+echo "table mode under Wine: the terminal edition's bytes, with CR LF"
