@@ -35,8 +35,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The names of the columns, in the order of the output: the line of the
 // input, the four values read, the four results, the error and its code.
 constexpr std::array<std::string_view, 11> kColumns = {
-    "line",          "voltage",        "current",     "frequency",   "power_factor", "resistor_ohms",
-    "reactance_ohms", "inductor_mh", "power_watts", "error",        "code"};
+    "line",           "voltage",     "current",     "frequency", "power_factor", "resistor_ohms",
+    "reactance_ohms", "inductor_mh", "power_watts", "error",     "code"};
 constexpr std::size_t kFirstInput = 1;
 constexpr std::size_t kFirstResult = 5;
 
@@ -190,9 +190,9 @@ bool is_header(std::string_view row) {
 struct Row {
   std::array<std::optional<Single>, kFields> inputs;  // the fields read
   std::optional<std::array<Single, 4>> results;       // resistor, reactance, inductor, power
-  std::string error;                                   // empty when there is none
-  std::optional<std::size_t> field;                    // the field the error is in
-  int code = 0;                                        // of a run-time error
+  std::string error;                                  // empty when there is none
+  std::optional<std::size_t> field;                   // the field the error is in
+  int code = 0;                                       // of a run-time error
 };
 
 void fail(Row& row, std::string_view error, std::optional<std::size_t> field = std::nullopt) {
@@ -203,8 +203,7 @@ void fail(Row& row, std::string_view error, std::optional<std::size_t> field = s
 
 class TableRun {
  public:
-  TableRun(const TableOptions& options, TableInput& input, TableOutput& rows,
-           TableOutput& messages)
+  TableRun(const TableOptions& options, TableInput& input, TableOutput& rows, TableOutput& messages)
       : options_(options),
         rows_(rows, kOutputBufferSize),
         messages_(messages, kMessageBufferSize),
@@ -265,8 +264,7 @@ class TableRun {
           break;
       }
     }
-    if (row.inputs[3] && *row.inputs[3] > Single::from_integer(1))
-      fail(row, kPowerFactorAboveOne);
+    if (row.inputs[3] && *row.inputs[3] > Single::from_integer(1)) fail(row, kPowerFactorAboveOne);
     if (!row.error.empty()) return;
     state_.voltage = *row.inputs[0];
     state_.current = *row.inputs[1];

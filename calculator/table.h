@@ -36,7 +36,7 @@ enum class TableFormat { kCsv, kJson };
 
 struct TableOptions {
   TableFormat format = TableFormat::kCsv;
-  std::string_view input_name;      // FILE in the messages "FILE:LINE: message"
+  std::string_view input_name;       // FILE in the messages "FILE:LINE: message"
   std::string_view line_end = "\n";  // of the rows; messages end in "\n"
 };
 

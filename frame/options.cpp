@@ -85,12 +85,8 @@ struct OptionName {
 };
 
 constexpr OptionName kOptionNames[] = {
-    {'p', "printer", true},
-    {'q', "quiet", false},
-    {'h', "help", false},
-    {'V', "version", false},
-    {'t', "table", false},
-    {'f', "format", true},
+    {'p', "printer", true},  {'q', "quiet", false}, {'h', "help", false},
+    {'V', "version", false}, {'t', "table", false}, {'f', "format", true},
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";

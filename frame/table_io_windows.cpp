@@ -2,8 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <string>
 

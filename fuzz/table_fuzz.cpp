@@ -80,8 +80,8 @@ FUZZ_NO_COVERAGE void check_rows(const Table& table, TableFormat format) {
   }
   require(count == table.summary.rows, "rows counted other than written");
   require(failed == table.summary.failed_rows, "failed rows counted other than written");
-  require(static_cast<std::uint64_t>(std::count(table.messages.begin(), table.messages.end(),
-                                                '\n')) == failed,
+  require(static_cast<std::uint64_t>(
+              std::count(table.messages.begin(), table.messages.end(), '\n')) == failed,
           "a failed row not named once on stderr");
 }
 

@@ -53,7 +53,7 @@ struct TableRun {
 };
 
 TableRun run(const std::string& input, TableFormat format = TableFormat::kCsv,
-        std::size_t chunk = 1 << 20) {
+             std::size_t chunk = 1 << 20) {
   Collected rows, messages;
   Pieces pieces(input, chunk, rows.text);
   const TableOptions options{format, "t.csv", "\n"};
@@ -68,20 +68,20 @@ std::string body(const TableRun& r) {
 }
 
 TEST(Table, RefusedAndFailingRowsAreNamedAndTheNextRowIsSized) {
-  const TableRun r = run(
-      "120,10,60,.8\n"
-      "120,0,60,.8\n"  // Division by zero at the impedance
-      "230,2.5,50,.85\n"
-      "120,10,0,.8\n"  // Division by zero at the inductance
-      "96,10,60,-1\n"
-      "1E36,1,60,.8\n"
-      "120,10,60,1.0000001\n"
-      "120V,10,60,.8\n"
-      "120,10,1e40,.8\n"
-      "120,\"10\",60,.8\n"
-      "120,10,60\n"
-      "120,10,60,.8,1\n"
-      "120,10,60,1\n");
+  const TableRun r =
+      run("120,10,60,.8\n"
+          "120,0,60,.8\n"  // Division by zero at the impedance
+          "230,2.5,50,.85\n"
+          "120,10,0,.8\n"  // Division by zero at the inductance
+          "96,10,60,-1\n"
+          "1E36,1,60,.8\n"
+          "120,10,60,1.0000001\n"
+          "120V,10,60,.8\n"
+          "120,10,1e40,.8\n"
+          "120,\"10\",60,.8\n"
+          "120,10,60\n"
+          "120,10,60,.8,1\n"
+          "120,10,60,1\n");
   EXPECT_EQ(body(r),
             "1,120,10,60,.8,9.6,7.2,19.09,960,,\n"
             "2,120,0,60,.8,,,,,Division by zero at address 0E4F:0167,11\n"
@@ -117,12 +117,22 @@ TEST(Table, FieldsAreReadAsTheDialogueReadsAnAnswer) {
     const char* field;
     const char* read;  // as the table shows it, or the row's error
   } cases[] = {
-      {"1.5e3", "1500"},     {"&H10", "16"},          {"&HFFFF", "-1"},
-      {"5%", "5"},           {"1D2", "100"},          {"E5", "0"},
-      {".", "0"},            {"-.5", "-.5"},          {"123456789", "1.234568E+08"},
-      {"1e-39", "0"},        {"0E39", "Overflow"},    {"&H10000", "Overflow"},
-      {"5%E2", "?Redo from start"}, {"1.2.3", "?Redo from start"},
-      {"-&H10", "?Redo from start"}, {"5-", "?Redo from start"},
+      {"1.5e3", "1500"},
+      {"&H10", "16"},
+      {"&HFFFF", "-1"},
+      {"5%", "5"},
+      {"1D2", "100"},
+      {"E5", "0"},
+      {".", "0"},
+      {"-.5", "-.5"},
+      {"123456789", "1.234568E+08"},
+      {"1e-39", "0"},
+      {"0E39", "Overflow"},
+      {"&H10000", "Overflow"},
+      {"5%E2", "?Redo from start"},
+      {"1.2.3", "?Redo from start"},
+      {"-&H10", "?Redo from start"},
+      {"5-", "?Redo from start"},
   };
   for (const auto& c : cases) {
     // As the frequency, which every value can be but 0.
@@ -147,18 +157,18 @@ TEST(Table, FieldsAreReadAsTheDialogueReadsAnAnswer) {
 
 TEST(Table, SeparatorsHeaderBlankRowsCommentsLineEndsAndByteOrderMark) {
   const std::string sized = "9.6,7.2,19.09,960,,\n";
-  const TableRun r = run(
-      "\xEF\xBB\xBF"
-      "Voltage (V);Current (A);Frequency (Hz);Power factor (<=1)\r\n"
-      "\r\n"
-      "# a comment, with 1,2,3\n"
-      "   \t \n"
-      "  # an indented one\n"
-      "120;10;60;.8\r\n"
-      "120\t10\t60\t.8\n"
-      "  120 , 10 ;60\t .8  \n"
-      "120 10   60 .8\n"
-      "120,10,60,.8");  // no line end at the end
+  const TableRun r =
+      run("\xEF\xBB\xBF"
+          "Voltage (V);Current (A);Frequency (Hz);Power factor (<=1)\r\n"
+          "\r\n"
+          "# a comment, with 1,2,3\n"
+          "   \t \n"
+          "  # an indented one\n"
+          "120;10;60;.8\r\n"
+          "120\t10\t60\t.8\n"
+          "  120 , 10 ;60\t .8  \n"
+          "120 10   60 .8\n"
+          "120,10,60,.8");  // no line end at the end
   EXPECT_EQ(body(r), "6,120,10,60,.8," + sized + "7,120,10,60,.8," + sized + "8,120,10,60,.8," +
                          sized + "9,120,10,60,.8," + sized + "10,120,10,60,.8," + sized);
   EXPECT_EQ(r.messages, "");
@@ -169,7 +179,9 @@ TEST(Table, SeparatorsHeaderBlankRowsCommentsLineEndsAndByteOrderMark) {
   EXPECT_EQ(body(run("120,10,6O,.8\n")), "1,120,10,,.8,,,,,?Redo from start,\n");
   EXPECT_EQ(body(run("#\n\nvolts amps\n120,10,60,.8\n")), "4,120,10,60,.8," + sized);
   // A byte-order mark is taken only at the start of the input.
-  EXPECT_NE(body(run("120,10,60,.8\n\xEF\xBB\xBF" "120,10,60,.8\n")).find("2,,"),
+  EXPECT_NE(body(run("120,10,60,.8\n\xEF\xBB\xBF"
+                     "120,10,60,.8\n"))
+                .find("2,,"),
             std::string::npos);
 }
 

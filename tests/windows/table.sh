@@ -51,4 +51,19 @@ set -e
 grep -q '^rlcalc: cannot open no-such-table.csv: No such file or directory' "$WORK/missing.err" ||
   fail "a missing table: $(cat "$WORK/missing.err")"
 
+# Rows that come slowly through a pipe are answered as they come: the
+# second row is written only once the first one's results are out.
+rm -f "$WORK/slow" "$WORK/unanswered"
+{
+  echo 120,10,60,.8
+  for _ in $(seq 200); do
+    grep -q '^1,120,10,60,.8,9.6,' "$WORK/slow" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q '^1,120,10,60,.8,9.6,' "$WORK/slow" || echo >"$WORK/unanswered"
+  echo 1,1,1,1
+} | exe -t >"$WORK/slow"
+[[ ! -e $WORK/unanswered ]] || fail "a row from a pipe was not answered before the next came"
+[[ $(lf "$WORK/slow" | tail -1) == "2,1,1,1,1,1,0,0,1,," ]] || fail "slow rows: $(lf "$WORK/slow")"
+
 echo "table mode under Wine: the terminal edition's bytes, with CR LF"
