@@ -12,7 +12,7 @@
 #include "core/device/devices.h"
 #include "core/device/silent_speaker.h"
 
-namespace consoles {
+namespace consoles::memory {
 
 class MemoryPrinter : public core::Printer {
  public:
@@ -67,4 +67,4 @@ class MemoryDisplay : public core::Display {
   bool handed_back_ = false;
 };
 
-}  // namespace consoles
+}  // namespace consoles::memory

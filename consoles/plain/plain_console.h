@@ -17,7 +17,7 @@
 #include "consoles/plain/plain_keyboard.h"
 #include "consoles/plain/transcript_console.h"
 
-namespace consoles {
+namespace consoles::plain {
 
 class PlainConsole : public TranscriptConsole {
  public:
@@ -38,4 +38,4 @@ class PlainConsole : public TranscriptConsole {
 #endif
 };
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -30,7 +30,7 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
     frame::say("cannot drive this terminal (TERM=" + std::string(term ? term : "") +
                "); using plain mode");
   }
-  return std::make_unique<consoles::PlainConsole>();
+  return std::make_unique<consoles::plain::PlainConsole>();
 }
 
 // What start-up takes beyond the memory the program was loaded in: ncurses'

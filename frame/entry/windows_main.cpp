@@ -29,7 +29,7 @@ std::unique_ptr<core::Console> open_console(bool quiet) {
     if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
     frame::say("cannot take over this console; using plain mode");
   }
-  return std::make_unique<consoles::PlainConsole>();
+  return std::make_unique<consoles::plain::PlainConsole>();
 }
 
 // The printer's target is settled before the console is taken over: a
