@@ -499,4 +499,20 @@ core::Display& WindowsConsole::attach(core::Screen& screen) {
   return *session_->display;
 }
 
+namespace {
+
+bool is_console(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {
+  if (!is_console(STD_INPUT_HANDLE) || !is_console(STD_OUTPUT_HANDLE)) return nullptr;
+  if (auto console = WindowsConsole::open(quiet)) return console;
+  trouble = "cannot take over this console";
+  return nullptr;
+}
+
 }  // namespace consoles::windows
