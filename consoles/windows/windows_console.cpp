@@ -19,7 +19,7 @@
 #include "consoles/windows/frame.h"
 #include "core/device/cp437.h"
 #include "core/device/interruption.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 #include "core/screen/viewport.h"
 #include "os/ctrl_events.h"
 
