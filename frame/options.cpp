@@ -146,7 +146,7 @@ std::optional<Command> Reader::apply(const OptionName& option,
       options_.quiet = true;
       return std::nullopt;
     case 't':
-      options_.table = true;
+      options_.mode = "table";
       return std::nullopt;
     case 'f':
       if (target == "csv")
@@ -204,11 +204,12 @@ Command Reader::read() {
     }
   }
   // The table's FILE is the one argument that is not an option.
-  const std::size_t operands_allowed = options_.table ? 1 : 0;
+  const bool table = options_.mode == "table";
+  const std::size_t operands_allowed = table ? 1 : 0;
   if (operands_.size() > operands_allowed)
     return UsageError{"unexpected argument '" + std::string(operands_[operands_allowed]) + "'"};
   if (!operands_.empty()) options_.table_file = std::string(operands_.front());
-  if (format_given_ && !options_.table) return UsageError{"option --format needs --table"};
+  if (format_given_ && !table) return UsageError{"option --format needs --table"};
   if (options_.printer && !printers::parse_printer_target(*options_.printer))
     return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;

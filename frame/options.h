@@ -12,10 +12,11 @@
 namespace frame {
 
 struct Options {
+  std::string mode = "dialogue";       // the name of the mode to run (frame/program.cpp)
   std::optional<std::string> printer;  // --printer TARGET; unset: the default printer
   bool quiet = false;
-  bool table = false;            // --table [FILE]: circuits as rows in, rows out, no screen
-  std::string table_file = "-";  // FILE, or - for standard input
+  // --table [FILE] (mode "table"): circuits as rows in, rows out, no screen.
+  std::string table_file = "-";                                    // FILE, or - for standard input
   calculator::TableFormat format = calculator::TableFormat::kCsv;  // --format csv|json
 };
 

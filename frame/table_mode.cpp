@@ -7,6 +7,7 @@
 
 #include "core/device/devices.h"
 #include "frame/ends.h"
+#include "frame/system.h"
 #include "frame/table_io.h"
 
 namespace frame {
@@ -39,7 +40,8 @@ int run_table_mode(const Options& options) {
   } catch (const calculator::TableInputFailed& failure) {
     return unreadable("read", name, failure.error);
   } catch (const core::WriteFailed& failure) {
-    const Ending ending(EndKind::kWriteFailure, failure.error);
+    Ending ending(EndKind::kWriteFailure, failure.error);
+    system::settle(ending);
     std::fputs(ending.diagnostics().c_str(), stderr);
     return ending.status();
   }

@@ -70,11 +70,11 @@ TEST(Options, TableTakesOneFileAndAFormat) {
     const Command command = parse(c.args);
     ASSERT_TRUE(std::holds_alternative<Options>(command)) << shown(c.args);
     const Options& options = std::get<Options>(command);
-    EXPECT_TRUE(options.table) << shown(c.args);
+    EXPECT_EQ(options.mode, "table") << shown(c.args);
     EXPECT_EQ(options.table_file, c.file) << shown(c.args);
     EXPECT_EQ(options.format, c.format) << shown(c.args);
   }
-  EXPECT_FALSE(std::get<Options>(parse({"-q"})).table);
+  EXPECT_EQ(std::get<Options>(parse({"-q"})).mode, "dialogue");
 }
 
 TEST(Options, RefusesWhatItDoesNotKnowAndSaysWhat) {
