@@ -7,6 +7,7 @@
 #   bench/table.sh [RLCALC]     RUNS=n sets the number of timed runs
 set -euo pipefail
 export LC_ALL=C
+source "$(dirname "$0")/lib.bash"
 
 rlcalc=${1:-build-release/rlcalc}
 runs=${RUNS:-5}
@@ -39,24 +40,12 @@ NR > 1 {
 }
 AWK
 
-# Microseconds, read without starting a process.
-now() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-
 run_rlcalc() { "$rlcalc" --table "$work/circuits.csv" >"$work/rlcalc.out"; }
 run_mawk() { mawk -f "$work/formulas.awk" "$work/circuits.csv" >"$work/mawk.out"; }
 
-run_rlcalc
-run_mawk
+side_by_side "$runs" run_rlcalc run_mawk
 [[ $(wc -l <"$work/rlcalc.out") == $((rows + 1)) ]] || { echo "table: rows missing" >&2; exit 1; }
-for ((i = 0; i < runs; i++)); do
-  t0=$(now); run_rlcalc; t1=$(now); run_mawk; t2=$(now)
-  echo $((t1 - t0)) >>"$work/t_rlcalc"
-  echo $((t2 - t1)) >>"$work/t_mawk"
-done
-r=$(median <"$work/t_rlcalc")
-m=$(median <"$work/t_mawk")
-awk -v r="$r" -v m="$m" -v n=$rows 'BEGIN {
+awk -v r="$A_US" -v m="$B_US" -v n=$rows 'BEGIN {
   printf "table, %d circuits: rlcalc %.0f ms (%.2f M rows/s), mawk %.0f ms, rlcalc/mawk %.2fx the time\n",
          n, r / 1e3, n / r, m / 1e3, r / m }'
 

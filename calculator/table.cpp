@@ -210,7 +210,6 @@ class TableRun {
         lines_(input, rows_, messages_) {}
 
   TableSummary run() {
-    if (options_.format == TableFormat::kCsv) csv_header();
     std::uint64_t line_number = 0;
     bool first_row = true;
     while (const std::optional<LineReader::Line> line = lines_.next()) {
@@ -230,6 +229,7 @@ class TableRun {
       }
       write(line_number, row);
     }
+    csv_header();
     rows_.flush();
     messages_.flush();
     return summary_;
@@ -264,7 +264,7 @@ class TableRun {
           break;
       }
     }
-    if (row.inputs[3] && *row.inputs[3] > Single::from_integer(1)) fail(row, kPowerFactorAboveOne);
+    if (row.inputs[3] && !power_factor_accepted(*row.inputs[3])) fail(row, kPowerFactorAboveOne);
     if (!row.error.empty()) return;
     state_.voltage = *row.inputs[0];
     state_.current = *row.inputs[1];
@@ -281,7 +281,10 @@ class TableRun {
                    state_.power_watts};
   }
 
+  // Once, before the first row, or alone for a table with none; not for
+  // an input that could not be read at all.
   void csv_header() {
+    if (options_.format != TableFormat::kCsv || std::exchange(header_written_, true)) return;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
       if (i > 0) rows_.append(',');
       rows_.append(kColumns[i]);
@@ -328,6 +331,7 @@ class TableRun {
   }
 
   void write(std::uint64_t line_number, const Row& row) {
+    csv_header();
     ++summary_.rows;
     begin_column(0);
     append_integer(line_number);
@@ -376,6 +380,7 @@ class TableRun {
   LineReader lines_;
   State state_;
   TableSummary summary_;
+  bool header_written_ = false;
 };
 
 }  // namespace

@@ -215,12 +215,14 @@ TEST(Table, RowsGoOutBeforeEachReadWhateverThePieces) {
     Pieces pieces(input, chunk, rows.text);
     calculator::run_table({TableFormat::kCsv, "t.csv", "\n"}, pieces, rows, messages);
     EXPECT_EQ(rows.text, whole) << chunk;
-    // At each read, the rows of every line read before it are out.
+    // At each read, the rows of every line read before it are out; the
+    // header goes with the first row.
     for (std::size_t i = 0; i < pieces.written_at_reads.size(); ++i) {
       const std::string read = input.substr(0, std::min(i * chunk, input.size()));
       const std::size_t newline = read.rfind('\n');
-      const std::string lines = newline == std::string::npos ? "" : read.substr(0, newline + 1);
-      EXPECT_EQ(pieces.written_at_reads[i], run(lines).rows.size()) << chunk << ", read " << i;
+      const TableRun so_far = run(newline == std::string::npos ? "" : read.substr(0, newline + 1));
+      EXPECT_EQ(pieces.written_at_reads[i], so_far.summary.rows == 0 ? 0 : so_far.rows.size())
+          << chunk << ", read " << i;
     }
   }
 }

@@ -216,7 +216,7 @@ class Ends(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             folder = table("--table", work)
         self.assertEqual(folder.returncode, 66)
-        self.assertIn("rlcalc: cannot read " + work + ": Is a directory\n", folder.stderr)
+        self.assertEqual((folder.stdout, folder.stderr), ("", "rlcalc: cannot read " + work + ": Is a directory\n"))
         usage = table("--format", "json")
         self.assertEqual(usage.returncode, 2)
         # Standard output closed: the rows cannot be written.
