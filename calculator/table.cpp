@@ -39,6 +39,9 @@ constexpr std::array<std::string_view, 11> kColumns = {
     "reactance_ohms", "inductor_mh", "power_watts", "error",     "code"};
 constexpr std::size_t kFirstInput = 1;
 constexpr std::size_t kFirstResult = 5;
+constexpr std::size_t kResults = 4;
+constexpr std::size_t kErrorColumn = 9;
+constexpr std::size_t kCodeColumn = 10;
 
 // The fields' names in the messages on stderr.
 constexpr std::array<std::string_view, kFields> kFieldNames = {"voltage", "current", "frequency",
@@ -62,6 +65,11 @@ class OutputBuffer {
   void append(char c) {
     if (used_ == size_) flush();
     data_[used_++] = c;
+  }
+  void append_integer(std::uint64_t value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   }
   void flush() {
     if (used_ == 0) return;
@@ -188,11 +196,11 @@ bool is_header(std::string_view row) {
 
 // One row's outcome.
 struct Row {
-  std::array<std::optional<Single>, kFields> inputs;  // the fields read
-  std::optional<std::array<Single, 4>> results;       // resistor, reactance, inductor, power
-  std::string error;                                  // empty when there is none
-  std::optional<std::size_t> field;                   // the field the error is in
-  int code = 0;                                       // of a run-time error
+  std::array<std::optional<Single>, kFields> inputs;    // the fields read
+  std::optional<std::array<Single, kResults>> results;  // resistor, reactance, inductor, power
+  std::string error;                                    // empty when there is none
+  std::optional<std::size_t> field;                     // the field the error is in
+  int code = 0;                                         // of a run-time error
 };
 
 void fail(Row& row, std::string_view error, std::optional<std::size_t> field = std::nullopt) {
@@ -298,12 +306,6 @@ class TableRun {
     rows_.append(std::string_view(text).substr(text.front() == ' ' ? 1 : 0));
   }
 
-  void append_integer(std::uint64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    rows_.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  }
-
   // A column's value: null in JSON and empty in CSV when there is none.
   void begin_column(std::size_t column) {
     if (options_.format == TableFormat::kCsv) {
@@ -334,12 +336,12 @@ class TableRun {
     csv_header();
     ++summary_.rows;
     begin_column(0);
-    append_integer(line_number);
+    rows_.append_integer(line_number);
     for (std::size_t i = 0; i < kFields; ++i) number_column(kFirstInput + i, row.inputs[i]);
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < kResults; ++i)
       number_column(kFirstResult + i,
                     row.results ? std::optional<Single>((*row.results)[i]) : std::nullopt);
-    begin_column(9);
+    begin_column(kErrorColumn);
     if (row.error.empty()) {
       none();
     } else {
@@ -347,11 +349,11 @@ class TableRun {
       rows_.append(row.error);
       quote();
     }
-    begin_column(10);
+    begin_column(kCodeColumn);
     if (row.code == 0)
       none();
     else
-      append_integer(static_cast<std::uint64_t>(row.code));
+      rows_.append_integer(static_cast<std::uint64_t>(row.code));
     if (options_.format == TableFormat::kJson) rows_.append('}');
     rows_.append(options_.line_end);
     if (!row.error.empty()) report(line_number, row);
@@ -362,9 +364,7 @@ class TableRun {
     ++summary_.failed_rows;
     messages_.append(options_.input_name);
     messages_.append(':');
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, line_number).ptr;
-    messages_.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    messages_.append_integer(line_number);
     messages_.append(": ");
     if (row.field) {
       messages_.append(kFieldNames[*row.field]);
