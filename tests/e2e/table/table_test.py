@@ -190,17 +190,24 @@ class Streaming(unittest.TestCase):
     def test_an_over_long_line_from_a_pipe_is_refused_in_bounded_memory(self):
         if not os.access("/usr/bin/time", os.X_OK):
             self.skipTest("/usr/bin/time is not installed")
-        script = ("{ head -c 50000000 /dev/zero | tr '\\0' 7; printf '\\n120,10,60,1\\n'; } | "
-                  "/usr/bin/time -f 'peak %M' \"$0\" --table")
-        run = subprocess.run(["sh", "-c", script, RLCALC], capture_output=True, text=True,
-                             timeout=120)
-        self.assertEqual(run.returncode, 65)
-        self.assertEqual(run.stdout.splitlines()[1:],
-                         ["1,,,,,,,,,line longer than 1024 characters,",
-                          "2,120,10,60,1,12,0,0,1200,,"])
+
+        def peak_kb(line_length):
+            script = ("{ head -c $1 /dev/zero | tr '\\0' 7; printf '\\n120,10,60,1\\n'; } | "
+                      "/usr/bin/time -f 'peak %M' \"$0\" --table")
+            run = subprocess.run(["sh", "-c", script, RLCALC, str(line_length)],
+                                 capture_output=True, text=True, timeout=120)
+            self.assertEqual(run.returncode, 65)
+            self.assertEqual(run.stdout.splitlines()[-1], "2,120,10,60,1,12,0,0,1200,,")
+            return run, int(re.search(r"peak (\d+)", run.stderr).group(1))
+
+        run, long_peak = peak_kb(50_000_000)
+        self.assertEqual(run.stdout.splitlines()[1],
+                         "1,,,,,,,,,line longer than 1024 characters,")
         self.assertIn("(standard input):1: line longer than 1024 characters\n", run.stderr)
-        peak_kb = int(re.search(r"peak (\d+)", run.stderr).group(1))
-        self.assertLess(peak_kb, 4096)
+        # The line is let go as it is read: the run takes no more memory
+        # than one with a short line.
+        _, short_peak = peak_kb(3)
+        self.assertLess(long_peak - short_peak, 1024)
 
 
 class Ends(unittest.TestCase):
