@@ -7,18 +7,20 @@ set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
 table=$FIXTURES/table.csv
-cp "$table" "$WORK/table.csv"
+# A name beyond ASCII, which the Windows edition opens by its UTF-16.
+name=tablé.csv
+cp "$table" "$WORK/$name"
 
 for format in csv json; do
   for source in file pipe; do
     set +e
     if [[ $source == file ]]; then
-      exe --table --format "$format" table.csv >"$WORK/win" 2>"$WORK/win.err"
+      exe --table --format "$format" "$name" >"$WORK/win" 2>"$WORK/win.err"
     else
       exe --table --format "$format" - <"$table" >"$WORK/win" 2>"$WORK/win.err"
     fi
     win_status=$?
-    (cd "$WORK" && "$NATIVE" --table --format "$format" table.csv >"$WORK/native" 2>"$WORK/native.err")
+    (cd "$WORK" && "$NATIVE" --table --format "$format" "$name" >"$WORK/native" 2>"$WORK/native.err")
     native_status=$?
     set -e
     what="$format from a $source"
@@ -28,7 +30,7 @@ for format in csv json; do
     crlf_only "$WORK/win" || fail "$what: a row that does not end in CR LF"
     cmp -s <(lf "$WORK/win") "$WORK/native" || fail "$what: rows differ from the terminal edition's"
     if [[ $source == pipe ]]; then
-      sed -i 's/^(standard input):/table.csv:/' "$WORK/win.err"
+      sed -i "s/^(standard input):/$name:/" "$WORK/win.err"
     fi
     cmp -s <(lf "$WORK/win.err") "$WORK/native.err" ||
       fail "$what: messages differ: $(lf "$WORK/win.err" | head -3)"
