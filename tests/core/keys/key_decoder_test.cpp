@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
             "\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[[A\x1b[99~\x1b[?1~",
             {extended(E::kOther), extended(E::kOther), extended(E::kOther), extended(E::kOther),
              extended(E::kOther), extended(E::kOther), extended(E::kOther)}},
+        // A private parameter makes no key, also before a modifier that would
+        // make one.
+        DecodeCase{"\x1bO?;5D\x1bO1;5D", {extended(E::kOther), extended(E::kCtrlLeft)}},
         // Esc on its own, Alt-Enter and Alt-letters.
         DecodeCase{"\x1b", {character(27)}}, DecodeCase{"\x1b\r", {extended(E::kAltEnter)}},
         DecodeCase{"\x1b\n", {character(27), character(13)}},
@@ -128,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\x1b[1;\r",
                    {character(27), character('['), character('1'), character(';'), character(13)}},
         DecodeCase{"\x1bO\r", {extended(E::kOther), character(13)}},
+        // DEL is no final byte: it is the Backspace typed after the bytes
+        // before it.
+        DecodeCase{"\x1b[1\x7f", {character(27), character('['), character('1'), character(8)}},
+        DecodeCase{"\x1bO\x7f", {extended(E::kOther), character(8)}},
         DecodeCase{
             "\x1b[12345678901234567D",
             {character(27),  character('['), character('1'), character('2'), character('3'),
