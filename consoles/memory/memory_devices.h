@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/device/devices.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 
 namespace consoles::memory {
 

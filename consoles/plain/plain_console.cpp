@@ -13,4 +13,8 @@ PlainConsole::PlainConsole()
   take_standard_streams();
 }
 
+std::unique_ptr<core::Console> open_console(bool, std::string&) {
+  return std::make_unique<PlainConsole>();
+}
+
 }  // namespace consoles::plain

@@ -14,6 +14,9 @@
 // character, and the typing it never showed is dropped at the end. On
 // Windows the transcript is written in text mode, so its lines end in CR LF.
 
+#include <memory>
+#include <string>
+
 #include "consoles/plain/plain_keyboard.h"
 #include "consoles/plain/transcript_console.h"
 
@@ -37,5 +40,8 @@ class PlainConsole : public TranscriptConsole {
   bool echo_turned_off_ = false;
 #endif
 };
+
+// Plain mode, which takes any standard streams (see core::ConsoleOpener).
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble);
 
 }  // namespace consoles::plain

@@ -10,7 +10,7 @@
 #include "consoles/plain/answer_watch.h"
 #include "consoles/plain/plain_display.h"
 #include "core/console/console.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 #include "core/screen/screen.h"
 
 namespace consoles::plain {
