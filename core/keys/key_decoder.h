@@ -6,11 +6,12 @@
 // whose keys ncurses has decoded, reads only what follows an Esc, through
 // match_escape.
 //
-// Bytes come from a pipe or a file, where no refusal tone can stop the
-// typing: a character the screen cannot show (not in code page 437, or bytes
-// that are not UTF-8) becomes kStandIn, so that the answer holding it is
-// asked again instead of being read as if the character had not been typed.
-// A NUL byte has no character and is a refused key, as Ctrl-@ is.
+// Plain mode's answers are typed ahead of the program (a pipe, a file, a
+// terminal's own line editing), where no refusal tone can stop the typing: a
+// character the screen cannot show (not in code page 437, or bytes that are
+// not UTF-8) becomes kStandIn, so that the answer holding it is asked again
+// instead of being read as if the character had not been typed. A NUL byte
+// has no character and is a refused key, as Ctrl-@ is.
 
 #include <cstddef>
 #include <deque>
@@ -22,8 +23,8 @@
 
 namespace core {
 
-// What a character the screen cannot show is typed as: the block, which no
-// number or answer takes.
+// What a character the screen cannot show is typed as: the block, which is
+// no part of a number, nor Y or N.
 inline constexpr uint8_t kStandIn = 0xFE;
 
 // A key read from the front of some bytes, made of the first `length` of
