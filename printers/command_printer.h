@@ -2,8 +2,8 @@
 // A command run by the system's command interpreter for each report (sh -c,
 // cmd.exe /c): it starts at the report's first byte and gets the report on
 // its standard input, in writes of up to kWholeWrite bytes, which is closed
-// at end_job(); then it is waited for, at most the time limit. Its output is discarded; its error output is kept
-// for the message of a failed job.
+// at end_job(); then it is waited for, at most the time limit. Its output is discarded; its error
+// output is kept for the message of a failed job.
 //
 // A job fails when the command exits with a non-zero status, dies of a
 // signal, ends before it has read the whole report, or is stopped for

@@ -44,14 +44,18 @@ class Watch {
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
 
-  bool watching() const { return fd_ >= 0; }
+  bool watching() const {
+    return fd_ >= 0;
+  }
   // Reads away the events that came, so that they wake no later rest.
   void drain() const {
     char events[4096];
     while (fd_ >= 0 && ::read(fd_, events, sizeof events) > 0) {
     }
   }
-  std::span<const Waker> wakers() const { return {&waker_, fd_ >= 0 ? 1u : 0u}; }
+  std::span<const Waker> wakers() const {
+    return {&waker_, fd_ >= 0 ? 1u : 0u};
+  }
 
  private:
   int fd_ = -1;
@@ -112,7 +116,8 @@ uint8_t FifoPrinter::open_for_reader(PrinterClock::time_point deadline) {
   if (opened == WaitEnd::kTimedOut)
     return failed(core::kPrinterTimeout, "nobody opened " + path_ + " for reading in time");
   if (error != 0)
-    return failed(status_of_write_error(error), "cannot open " + path_ + ": " + std::strerror(error));
+    return failed(status_of_write_error(error),
+                  "cannot open " + path_ + ": " + std::strerror(error));
   return 0;
 }
 
@@ -128,9 +133,8 @@ uint8_t FifoPrinter::send(uint8_t byte) {
 uint8_t FifoPrinter::hand_over() {
   for (;;) {
     std::size_t written = 0;
-    const WriteOutcome outcome =
-        write_all(interruption_, fifo_, std::string_view(report_).substr(in_fifo_), written,
-                  time_limit_);
+    const WriteOutcome outcome = write_all(
+        interruption_, fifo_, std::string_view(report_).substr(in_fifo_), written, time_limit_);
     in_fifo_ += written;
     switch (outcome.end) {
       case WriteOutcome::End::kWritten:
@@ -144,8 +148,9 @@ uint8_t FifoPrinter::hand_over() {
         break;
     }
     if (outcome.error != EPIPE || unread() != in_fifo_)
-      return failed(status_of_write_error(static_cast<int>(outcome.error)),
-                    "cannot write to " + path_ + ": " + std::strerror(static_cast<int>(outcome.error)));
+      return failed(
+          status_of_write_error(static_cast<int>(outcome.error)),
+          "cannot write to " + path_ + ": " + std::strerror(static_cast<int>(outcome.error)));
     if (const uint8_t status = give_to_next_reader()) return status;
   }
 }

@@ -59,8 +59,8 @@ class FifoPrinter : public core::Printer {
   mutable int fifo_ = -1;
   mutable std::string open_error_;
   bool in_job_ = false;
-  std::string report_;        // the whole report, for a next reader
-  std::size_t in_fifo_ = 0;   // how much of it the open FIFO had
+  std::string report_;       // the whole report, for a next reader
+  std::size_t in_fifo_ = 0;  // how much of it the open FIFO had
   std::string failure_;
 };
 

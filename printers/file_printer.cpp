@@ -48,8 +48,7 @@ uint8_t FilePrinter::begin_job() {
         return core::kPrinterTimeout;
       case Locked::kTimedOut:
         close_report_file();
-        return failed(core::kPrinterTimeout,
-                      path_words() + " stayed locked by another program");
+        return failed(core::kPrinterTimeout, path_words() + " stayed locked by another program");
     }
     // Renamed or removed while the lock was waited for: the name's file, or
     // a new one, takes the report.

@@ -72,8 +72,8 @@ class FilePrinter : public core::Printer {
 
   // The system's part. A system error is errno, or Windows' GetLastError().
   enum class Locked { kTaken, kTimedOut, kCutShort };
-  long open_file() const;       // 0, or the error
-  bool is_regular_file() const; // a disk file, which is locked
+  long open_file() const;        // 0, or the error
+  bool is_regular_file() const;  // a disk file, which is locked
   // Waits in the lock's queue until the deadline. A file system without
   // locks takes the report unlocked: kTaken.
   Locked lock(PrinterClock::time_point deadline);

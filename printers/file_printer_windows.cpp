@@ -77,7 +77,7 @@ class LockRequest {
   HANDLE give_up() {
     if (WaitForSingleObject(answered_, 0) == WAIT_OBJECT_0) return take();
     if (InterlockedExchange(&given_up_, 1) == 0) return nullptr;  // the thread ends it
-    return take();  // answered meanwhile
+    return take();                                                // answered meanwhile
   }
   HANDLE take() {
     const HANDLE file = file_;
@@ -129,9 +129,8 @@ FilePrinter::Locked FilePrinter::lock(PrinterClock::time_point deadline) {
   }
   const Waker answered{request->answered()};
   const WaitEnd waited = wait_until(
-      interruption_,
-      [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; }, deadline,
-      {&answered, 1}, std::chrono::hours(1));
+      interruption_, [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; },
+      deadline, {&answered, 1}, std::chrono::hours(1));
   lock_ = request->give_up();
   if (lock_ != nullptr) return Locked::kTaken;
   lock_ = kNoFile;

@@ -68,8 +68,8 @@ std::optional<std::string> output_of(std::vector<std::string> argv,
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
   bool in_time = true;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       in_time = false;
       break;

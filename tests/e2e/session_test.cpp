@@ -197,8 +197,8 @@ TEST(ReportFailure, FullDeviceEndsWithOutOfPaper) {
   const Outcome outcome = run_program({"--printer", "/dev/full"}, "\n120\n10\n60\n.8\nY\n");
   EXPECT_THAT(outcome.out,
               testing::EndsWith("ANOTHER CALCULATION? (Y OR N)?\nOut of Paper at address " +
-                                calculator::format_location(calculator::place_offset(
-                                    calculator::report_line_place(31))) +
+                                calculator::format_location(
+                                    calculator::place_offset(calculator::report_line_place(31))) +
                                 "\n"));
   EXPECT_EQ(outcome.status, 27);
 }

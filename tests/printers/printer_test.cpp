@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -867,8 +867,9 @@ TEST_F(RealPrinterTest, AFailedReportIsTakenOutOnlyWhenTheFileEndsWithIt) {
     if (other_writes) {
       EXPECT_EQ(kept.substr(0, 12), "first\nother\n") << "the other program's line is kept";
       EXPECT_EQ(kept.size(), 100u);
-      EXPECT_EQ(said(printer), "cannot write to " + file + ": File too large\nthe part of the report that " + file +
-                                   " took was left in place: another program wrote to it meanwhile");
+      EXPECT_EQ(said(printer),
+                "cannot write to " + file + ": File too large\nthe part of the report that " +
+                    file + " took was left in place: another program wrote to it meanwhile");
     } else {
       EXPECT_EQ(kept, "first\n");
       EXPECT_EQ(said(printer), "cannot write to " + file + ": File too large");
