@@ -29,13 +29,15 @@ keys N >"$work/without"
 now() { echo "${EPOCHREALTIME/./}"; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# time_ms INPUT PROGRAM ARGS...: milliseconds of one run, reports to a fresh file.
+# time_ms INPUT PROGRAM ARGS...: milliseconds of one run, reports to a fresh
+# file. The screen goes to a file too: the Windows edition writes to a
+# character device (/dev/null is NUL under Wine) a byte at a time.
 time_ms() {
   local input=$1 start end
   shift
   rm -f "$work/reports.txt"
   start=$(now)
-  "$@" --printer "$work/reports.txt" <"$input" >/dev/null 2>&1
+  "$@" --printer "$work/reports.txt" <"$input" >"$work/screen" 2>&1
   end=$(now)
   echo $(((end - start) / 1000))
 }

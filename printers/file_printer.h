@@ -89,7 +89,7 @@ class FilePrinter : public core::Printer {
 #ifdef _WIN32
   using Handle = void*;
   static inline const Handle kNoFile = reinterpret_cast<Handle>(-1);  // INVALID_HANDLE_VALUE
-  Handle lock_ = kNoFile;  // the report's lock is this handle's
+  Handle lock_ = kNoFile;  // a lock that was waited for is this handle's
 #else
   using Handle = int;
   static constexpr Handle kNoFile = -1;

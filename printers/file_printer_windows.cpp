@@ -111,29 +111,30 @@ class LockRequest {
 
 }  // namespace
 
+// Taken at once, the lock is the report's handle's; waited for, it is the
+// request's handle's.
 FilePrinter::Locked FilePrinter::lock(PrinterClock::time_point deadline) {
-  const HANDLE file = CreateFileW(windows::wide(path_).c_str(), GENERIC_READ,
+  OVERLAPPED place = lock_place();
+  if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) ||
+      (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING))
+    return Locked::kTaken;  // or a file system without locks
+  const HANDLE file = CreateFileW(windows::wide(path_).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Locked::kTaken;  // no handle to lock with
-  OVERLAPPED place = lock_place();
-  if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) ||
-      (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING)) {
-    lock_ = file;
-    return Locked::kTaken;
-  }
-  LockRequest* request = LockRequest::start(file);
+  LockRequest* request = file != INVALID_HANDLE_VALUE ? LockRequest::start(file) : nullptr;
   if (request == nullptr) {
-    CloseHandle(file);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return Locked::kTimedOut;
   }
   const Waker answered{request->answered()};
   const WaitEnd waited = wait_until(
-      interruption_, [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; },
-      deadline, {&answered, 1}, std::chrono::hours(1));
-  lock_ = request->give_up();
-  if (lock_ != nullptr) return Locked::kTaken;
-  lock_ = kNoFile;
+      interruption_,
+      [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; }, deadline,
+      {&answered, 1}, std::chrono::hours(1));
+  if (const HANDLE locked = request->give_up()) {
+    lock_ = locked;
+    return Locked::kTaken;
+  }
   return waited == WaitEnd::kCutShort ? Locked::kCutShort : Locked::kTimedOut;
 }
 
@@ -179,10 +180,12 @@ WriteOutcome FilePrinter::write(std::string_view bytes, std::size_t& written) {
 }
 
 void FilePrinter::close_file() {
+  OVERLAPPED place = lock_place();
   if (lock_ != kNoFile) {
-    OVERLAPPED place = lock_place();
     UnlockFileEx(lock_, 0, 1, 0, &place);
     CloseHandle(std::exchange(lock_, kNoFile));
+  } else if (in_job_) {
+    UnlockFileEx(file_, 0, 1, 0, &place);
   }
   CloseHandle(file_);
 }
