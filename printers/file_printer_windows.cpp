@@ -128,9 +128,8 @@ FilePrinter::Locked FilePrinter::lock(PrinterClock::time_point deadline) {
   }
   const Waker answered{request->answered()};
   const WaitEnd waited = wait_until(
-      interruption_,
-      [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; }, deadline,
-      {&answered, 1}, std::chrono::hours(1));
+      interruption_, [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; },
+      deadline, {&answered, 1}, std::chrono::hours(1));
   if (const HANDLE locked = request->give_up()) {
     lock_ = locked;
     return Locked::kTaken;
