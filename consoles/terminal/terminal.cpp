@@ -26,6 +26,7 @@
 #include "consoles/terminal/terminfo.h"
 #include "core/device/interruption.h"
 #include "core/keys/key_sequences.h"
+#include "os/environment.h"
 
 namespace consoles::terminal {
 namespace {
@@ -37,8 +38,8 @@ bool has_capability(const char* string) {
 }
 
 ColourMode colour_mode() {
-  const char* no_color = std::getenv("NO_COLOR");
-  if ((no_color != nullptr && *no_color != '\0') || !has_colors()) return ColourMode::kNone;
+  if (!os::environment_variable("NO_COLOR").value_or("").empty() || !has_colors())
+    return ColourMode::kNone;
   start_color();
   if (COLORS >= 256) return ColourMode::kXterm256;
   if (COLORS >= 16) return ColourMode::kAnsi16;

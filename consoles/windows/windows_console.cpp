@@ -5,7 +5,6 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <span>
@@ -22,6 +21,7 @@
 #include "core/device/silent_speaker.h"
 #include "core/screen/viewport.h"
 #include "os/ctrl_events.h"
+#include "os/environment.h"
 
 namespace consoles::windows {
 namespace {
@@ -141,8 +141,7 @@ void ConsoleState::take() {
   // Ctrl-C comes as a key; Ctrl-Break still comes as an event. Quick edit
   // is off, since a selection would hold the program's output back.
   SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-  const char* terminal = std::getenv("WT_SESSION");
-  if (terminal != nullptr &&
+  if (os::environment_variable("WT_SESSION") &&
       SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                  DISABLE_NEWLINE_AUTO_RETURN))
     drawing = Drawing::kTerminalText;
@@ -457,8 +456,7 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
                          static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
     state.user_attributes = info.wAttributes;
   }
-  const char* no_color = std::getenv("NO_COLOR");
-  state.coloured = no_color == nullptr || *no_color == '\0';
+  state.coloured = os::environment_variable("NO_COLOR").value_or("").empty();
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
   if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
   os::windows::install_ctrl_handler(session->interruption);

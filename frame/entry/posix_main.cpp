@@ -17,6 +17,7 @@
 #include "core/console/console.h"
 #include "frame/options.h"
 #include "frame/session.h"
+#include "os/environment.h"
 #include "printers/printers.h"
 
 namespace {
@@ -26,8 +27,7 @@ namespace {
 std::unique_ptr<core::Console> open_console(bool quiet) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (auto terminal = consoles::terminal::TerminalConsole::open(quiet)) return terminal;
-    const char* term = std::getenv("TERM");
-    frame::say("cannot drive this terminal (TERM=" + std::string(term ? term : "") +
+    frame::say("cannot drive this terminal (TERM=" + os::environment_variable("TERM").value_or("") +
                "); using plain mode");
   }
   return std::make_unique<consoles::PlainConsole>();

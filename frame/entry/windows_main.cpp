@@ -14,6 +14,7 @@
 #include "frame/options.h"
 #include "frame/session.h"
 #include "os/ctrl_events.h"
+#include "os/wide_text.h"
 #include "printers/printers.h"
 
 namespace {
@@ -54,13 +55,6 @@ int run(const frame::Options& options) {
   return ending.status();
 }
 
-std::string utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
-
 const frame::SystemHelp kHelp{
     "                    where reports go: a file's path (appended to), a device\n"
     "                    (NUL, COM1, LPT1), PRN for the default Windows printer\n"
@@ -97,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   // /? asks for the help, as it does of Windows' own commands.
   for (int i = 0; i < argc; ++i)
-    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : utf8(argv[i]));
+    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : os::windows::utf8(argv[i]));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
