@@ -14,8 +14,8 @@
 
 #include "consoles/windows/beep_speaker.h"
 #include "consoles/windows/colour_table.h"
+#include "consoles/windows/console_cells.h"
 #include "consoles/windows/console_keys.h"
-#include "consoles/windows/frame.h"
 #include "core/device/cp437.h"
 #include "core/device/interruption.h"
 #include "core/device/silent_speaker.h"
@@ -120,7 +120,7 @@ bool console_of_our_own() {
 // the window: the window shrinks first. The window grows to the screen's size
 // where it can and never shrinks: a larger one shows the screen centred in
 // the border colour, as the terminal edition does, and the buffer is the
-// window's size, so that nothing is out of view but what the frame leaves
+// window's size, so that nothing is out of view but what the cells leave
 // out around the cursor.
 void size_to_screen(HANDLE buffer, COORD window_size, int width) {
   const COORD largest = GetLargestConsoleWindowSize(buffer);
@@ -224,7 +224,7 @@ class ConsoleDisplay : public core::Display {
   void hand_back() override;
 
  private:
-  void draw(const Frame& frame);
+  void draw(const WindowCells& view);
   void wait_for_a_key();
   void write_last_rows();
   void leave_last_rows();
@@ -233,7 +233,7 @@ class ConsoleDisplay : public core::Display {
   ConsoleKeyboard& keyboard_;
   BeepSpeaker* beeper_;
   const core::Screen& screen_;
-  std::optional<Frame> shown_;
+  std::optional<WindowCells> shown_;
 };
 
 void ConsoleDisplay::refresh() {
@@ -254,60 +254,60 @@ void ConsoleDisplay::refresh() {
     SetConsoleWindowInfo(state_.buffer, TRUE, &window);
     shown_.reset();
   }
-  Frame frame = frame_of(screen_, columns, rows);
-  if (!state_.coloured) take_away_colours(frame, state_.user_attributes);
-  draw(frame);
+  WindowCells view = window_cells(screen_, columns, rows);
+  if (!state_.coloured) take_away_colours(view, state_.user_attributes);
+  draw(view);
 }
 
-void ConsoleDisplay::draw(const Frame& frame) {
-  if (shown_ && *shown_ == frame) return;
+void ConsoleDisplay::draw(const WindowCells& view) {
+  if (shown_ && *shown_ == view) return;
   if (state_.drawing == Drawing::kTerminalText) {
-    const std::u16string text = terminal_text(frame, shown_ ? &*shown_ : nullptr);
+    const std::u16string text = terminal_text(view, shown_ ? &*shown_ : nullptr);
     DWORD written;
     WriteConsoleW(state_.buffer, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    shown_ = frame;
+    shown_ = view;
     return;
   }
   // The rows from the first changed one to the last.
-  int first = 0, last = frame.rows - 1;
-  if (shown_ && shown_->columns == frame.columns && shown_->rows == frame.rows) {
+  int first = 0, last = view.rows - 1;
+  if (shown_ && shown_->columns == view.columns && shown_->rows == view.rows) {
     const auto row_changed = [&](int y) {
-      return !std::equal(frame.cells.begin() + y * frame.columns,
-                         frame.cells.begin() + (y + 1) * frame.columns,
-                         shown_->cells.begin() + y * frame.columns);
+      return !std::equal(view.cells.begin() + y * view.columns,
+                         view.cells.begin() + (y + 1) * view.columns,
+                         shown_->cells.begin() + y * view.columns);
     };
-    while (first < frame.rows && !row_changed(first)) ++first;
+    while (first < view.rows && !row_changed(first)) ++first;
     while (last >= first && !row_changed(last)) --last;
   }
   if (first <= last) {
     std::vector<CHAR_INFO> cells;
     for (int y = first; y <= last; ++y)
-      for (int x = 0; x < frame.columns; ++x) {
+      for (int x = 0; x < view.columns; ++x) {
         CHAR_INFO cell{};
-        cell.Char.UnicodeChar = static_cast<WCHAR>(frame.at(x, y).glyph);
-        cell.Attributes = frame.at(x, y).attribute();
+        cell.Char.UnicodeChar = static_cast<WCHAR>(view.at(x, y).glyph);
+        cell.Attributes = view.at(x, y).attribute();
         cells.push_back(cell);
       }
-    SMALL_RECT area{0, static_cast<SHORT>(first), static_cast<SHORT>(frame.columns - 1),
+    SMALL_RECT area{0, static_cast<SHORT>(first), static_cast<SHORT>(view.columns - 1),
                     static_cast<SHORT>(last)};
     WriteConsoleOutputW(
         state_.buffer, cells.data(),
-        COORD{static_cast<SHORT>(frame.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
+        COORD{static_cast<SHORT>(view.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
         &area);
   }
   // Cells are written without moving the cursor, so it stays in view
   // where it was until it is placed anew.
-  if (frame.cursor)
-    SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(frame.cursor->first),
-                                                  static_cast<SHORT>(frame.cursor->second)});
-  if (!shown_ || shown_->cursor.has_value() != frame.cursor.has_value() ||
-      shown_->shape != frame.shape) {
+  if (view.cursor)
+    SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(view.cursor->first),
+                                                  static_cast<SHORT>(view.cursor->second)});
+  if (!shown_ || shown_->cursor.has_value() != view.cursor.has_value() ||
+      shown_->shape != view.shape) {
     const CONSOLE_CURSOR_INFO cursor{
-        frame.shape == core::CursorShape::kBlock ? kBlockSize : kUnderlineSize,
-        frame.cursor.has_value()};
+        view.shape == core::CursorShape::kBlock ? kBlockSize : kUnderlineSize,
+        view.cursor.has_value()};
     SetConsoleCursorInfo(state_.buffer, &cursor);
   }
-  shown_ = frame;
+  shown_ = view;
 }
 
 void ConsoleDisplay::wait_for_a_key() {

@@ -1,6 +1,6 @@
 // The screen model as console cells, and as virtual-terminal text.
 
-#include "consoles/windows/frame.h"
+#include "consoles/windows/console_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 namespace consoles::windows {
 namespace {
 
-class FrameTest : public testing::Test {
+class WindowCellsTest : public testing::Test {
  protected:
-  FrameTest() {
+  WindowCellsTest() {
     screen.set_colours(15, 1, 4);
     screen.clear();
     screen.move_cursor({25 - 1, 1});
@@ -22,45 +22,45 @@ class FrameTest : public testing::Test {
   core::Screen screen{80, speaker};
 };
 
-TEST_F(FrameTest, AWindowOfTheScreensSizeHoldsItCellForCell) {
-  const Frame frame = frame_of(screen, 80, 25);
-  EXPECT_EQ(frame.at(0, 23), (ConsoleCell{u'A', 15, 1, false}));
-  EXPECT_EQ(frame.at(1, 23).attribute(), 0x1F);
-  EXPECT_EQ(frame.at(79, 0), (ConsoleCell{u' ', 15, 1, false}));
-  EXPECT_EQ(frame.cursor, (std::pair{2, 23}));
+TEST_F(WindowCellsTest, AWindowOfTheScreensSizeHoldsItCellForCell) {
+  const WindowCells view = window_cells(screen, 80, 25);
+  EXPECT_EQ(view.at(0, 23), (ConsoleCell{u'A', 15, 1, false}));
+  EXPECT_EQ(view.at(1, 23).attribute(), 0x1F);
+  EXPECT_EQ(view.at(79, 0), (ConsoleCell{u' ', 15, 1, false}));
+  EXPECT_EQ(view.cursor, (std::pair{2, 23}));
 }
 
-TEST_F(FrameTest, ALargerWindowCentresTheScreenInTheBorderColour) {
-  const Frame frame = frame_of(screen, 100, 31);
-  EXPECT_EQ(frame.at(0, 0), (ConsoleCell{u' ', 4, 4, false}));
-  EXPECT_EQ(frame.at(9, 3).attribute(), 0x44);
-  EXPECT_EQ(frame.at(10, 3 + 23).glyph, u'A');
-  EXPECT_EQ(frame.cursor, (std::pair{12, 26}));
+TEST_F(WindowCellsTest, ALargerWindowCentresTheScreenInTheBorderColour) {
+  const WindowCells view = window_cells(screen, 100, 31);
+  EXPECT_EQ(view.at(0, 0), (ConsoleCell{u' ', 4, 4, false}));
+  EXPECT_EQ(view.at(9, 3).attribute(), 0x44);
+  EXPECT_EQ(view.at(10, 3 + 23).glyph, u'A');
+  EXPECT_EQ(view.cursor, (std::pair{12, 26}));
 }
 
-TEST_F(FrameTest, ASmallerWindowShowsThePartAroundTheCursor) {
+TEST_F(WindowCellsTest, ASmallerWindowShowsThePartAroundTheCursor) {
   screen.move_cursor({24, 70});
-  const Frame frame = frame_of(screen, 40, 10);
+  const WindowCells view = window_cells(screen, 40, 10);
   // Rows 15 to 24 and columns 31 to 70 show; the cursor is in the last cell.
-  EXPECT_EQ(frame.cursor, (std::pair{39, 9}));
+  EXPECT_EQ(view.cursor, (std::pair{39, 9}));
   screen.move_cursor({24, 1});
-  const Frame left = frame_of(screen, 40, 10);
+  const WindowCells left = window_cells(screen, 40, 10);
   EXPECT_EQ(left.at(0, 9).glyph, u'A');
   EXPECT_EQ(left.cursor, (std::pair{0, 9}));
 }
 
-TEST_F(FrameTest, GlyphsAreCodePage437AndBlinkIsKept) {
+TEST_F(WindowCellsTest, GlyphsAreCodePage437AndBlinkIsKept) {
   screen.move_cursor({1, 1});
   screen.set_colours(16 + 14, 2, 0);
   screen.put_char(0xC9);
-  const Frame frame = frame_of(screen, 80, 25);
-  EXPECT_EQ(frame.at(0, 0), (ConsoleCell{u'\u2554', 14, 2, true}));
-  EXPECT_EQ(frame.at(0, 0).attribute(), 0x2E);
+  const WindowCells view = window_cells(screen, 80, 25);
+  EXPECT_EQ(view.at(0, 0), (ConsoleCell{u'\u2554', 14, 2, true}));
+  EXPECT_EQ(view.at(0, 0).attribute(), 0x2E);
 }
 
-TEST_F(FrameTest, AHiddenCursorHasNoPlace) {
+TEST_F(WindowCellsTest, AHiddenCursorHasNoPlace) {
   screen.set_cursor_shape(core::CursorShape::kHidden);
-  EXPECT_EQ(frame_of(screen, 80, 25).cursor, std::nullopt);
+  EXPECT_EQ(window_cells(screen, 80, 25).cursor, std::nullopt);
 }
 
 TEST(ColourTable, IsTheCgaColoursAsColorrefs) {
@@ -74,8 +74,8 @@ std::string ascii(const std::u16string& text) {
   return std::string(text.begin(), text.end());
 }
 
-TEST_F(FrameTest, TerminalTextSendsOnlyChangedRowsInTwentyFourBitColours) {
-  const Frame before = frame_of(screen, 80, 25);
+TEST_F(WindowCellsTest, TerminalTextSendsOnlyChangedRowsInTwentyFourBitColours) {
+  const WindowCells before = window_cells(screen, 80, 25);
   const std::string all = ascii(terminal_text(before, nullptr));
   EXPECT_EQ(all.rfind("\033[1;1H\033[0;38;2;255;255;255;48;2;0;0;170m ", 0), 0u);
   EXPECT_NE(all.find("\033[24;1H\033[0;38;2;255;255;255;48;2;0;0;170mAB  "), std::string::npos);
@@ -83,28 +83,28 @@ TEST_F(FrameTest, TerminalTextSendsOnlyChangedRowsInTwentyFourBitColours) {
 
   screen.put_char('C');
   screen.set_cursor_shape(core::CursorShape::kBlock);
-  const std::string change = ascii(terminal_text(frame_of(screen, 80, 25), &before));
+  const std::string change = ascii(terminal_text(window_cells(screen, 80, 25), &before));
   EXPECT_EQ(change.rfind("\033[24;1H", 0), 0u);
   EXPECT_EQ(change.find("\033[1;1H"), std::string::npos);
   EXPECT_TRUE(change.ends_with("\033[24;4H\033[2 q\033[?25h"));
 
   screen.set_cursor_shape(core::CursorShape::kHidden);
-  const Frame hidden = frame_of(screen, 80, 25);
+  const WindowCells hidden = window_cells(screen, 80, 25);
   EXPECT_EQ(ascii(terminal_text(hidden, &hidden)), "\033[?25l");
 }
 
 // NO_COLOR: the console's own colours everywhere, the border too, and in
 // Windows Terminal no colour at all, blinking kept.
-TEST_F(FrameTest, WithoutColoursEveryCellIsInTheConsolesOwn) {
+TEST_F(WindowCellsTest, WithoutColoursEveryCellIsInTheConsolesOwn) {
   screen.move_cursor({1, 1});
   screen.set_colours(16 + 14, 2, 4);
   screen.put_char('X');
-  Frame frame = frame_of(screen, 100, 31);
-  take_away_colours(frame, 0x07);
-  EXPECT_EQ(frame.at(0, 0), (ConsoleCell{u' ', 7, 0, false}));
-  EXPECT_EQ(frame.at(10, 3), (ConsoleCell{u'X', 7, 0, true}));
-  EXPECT_EQ(frame.at(10, 26), (ConsoleCell{u'A', 7, 0, false}));
-  const std::string text = ascii(terminal_text(frame, nullptr));
+  WindowCells view = window_cells(screen, 100, 31);
+  take_away_colours(view, 0x07);
+  EXPECT_EQ(view.at(0, 0), (ConsoleCell{u' ', 7, 0, false}));
+  EXPECT_EQ(view.at(10, 3), (ConsoleCell{u'X', 7, 0, true}));
+  EXPECT_EQ(view.at(10, 26), (ConsoleCell{u'A', 7, 0, false}));
+  const std::string text = ascii(terminal_text(view, nullptr));
   EXPECT_EQ(text.find(";38;"), std::string::npos);
   EXPECT_EQ(text.find(";48;"), std::string::npos);
   EXPECT_NE(text.find("\033[4;1H\033[0m          \033[0;5mX\033[0m "), std::string::npos);

@@ -1,4 +1,4 @@
-#include "consoles/windows/frame.h"
+#include "consoles/windows/console_cells.h"
 
 #include <string>
 #include <utility>
@@ -37,12 +37,12 @@ void append_position(std::u16string& out, int x, int y) {
 
 }  // namespace
 
-Frame frame_of(const core::Screen& screen, int columns, int rows) {
-  Frame frame{columns, rows, {}, std::nullopt, screen.cursor_shape()};
+WindowCells window_cells(const core::Screen& screen, int columns, int rows) {
+  WindowCells view{columns, rows, {}, std::nullopt, screen.cursor_shape()};
   const int top = core::first_visible_cell(core::Screen::kRows, rows, screen.cursor().row);
   const int left = core::first_visible_cell(screen.width(), columns, screen.cursor().column);
   const auto border = static_cast<uint8_t>(screen.border() & 15);
-  frame.cells.assign(static_cast<std::size_t>(columns * rows), ConsoleCell{u' ', border, border});
+  view.cells.assign(static_cast<std::size_t>(columns * rows), ConsoleCell{u' ', border, border});
   for (int y = 0; y < rows; ++y) {
     const int row = y - top + 1;
     if (row < 1 || row > core::Screen::kRows) continue;
@@ -50,7 +50,7 @@ Frame frame_of(const core::Screen& screen, int columns, int rows) {
       const int column = x - left + 1;
       if (column < 1 || column > screen.width()) continue;
       const core::Cell& cell = screen.cell(row, column);
-      frame.cells[static_cast<std::size_t>(y * columns + x)] = {
+      view.cells[static_cast<std::size_t>(y * columns + x)] = {
           static_cast<char16_t>(core::cp437_glyph(cell.code)),
           static_cast<uint8_t>(cell.attribute & 15), static_cast<uint8_t>(cell.attribute >> 4 & 7),
           (cell.attribute & 0x80) != 0};
@@ -58,17 +58,17 @@ Frame frame_of(const core::Screen& screen, int columns, int rows) {
   }
   const int x = left + screen.cursor().column - 1;
   const int y = top + screen.cursor().row - 1;
-  if (frame.shape != core::CursorShape::kHidden && x >= 0 && x < columns && y >= 0 && y < rows)
-    frame.cursor = {x, y};
-  return frame;
+  if (view.shape != core::CursorShape::kHidden && x >= 0 && x < columns && y >= 0 && y < rows)
+    view.cursor = {x, y};
+  return view;
 }
 
-void take_away_colours(Frame& frame, uint16_t attribute) {
-  for (ConsoleCell& cell : frame.cells) {
+void take_away_colours(WindowCells& view, uint16_t attribute) {
+  for (ConsoleCell& cell : view.cells) {
     cell.foreground = static_cast<uint8_t>(attribute & 15);
     cell.background = static_cast<uint8_t>(attribute >> 4 & 15);
   }
-  frame.coloured = false;
+  view.coloured = false;
 }
 
 std::array<uint32_t, 16> cga_colour_table() {
@@ -81,7 +81,7 @@ std::array<uint32_t, 16> cga_colour_table() {
   return table;
 }
 
-std::u16string terminal_text(const Frame& now, const Frame* before) {
+std::u16string terminal_text(const WindowCells& now, const WindowCells* before) {
   const bool all = before == nullptr || before->columns != now.columns || before->rows != now.rows;
   std::u16string out;
   for (int y = 0; y < now.rows; ++y) {
