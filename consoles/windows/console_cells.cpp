@@ -1,5 +1,6 @@
 #include "consoles/windows/console_cells.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,16 @@ void append_position(std::u16string& out, int x, int y) {
   append(out, "\033[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H");
 }
 
+ConsoleCell screen_cell(const core::Cell& cell) {
+  return {static_cast<char16_t>(core::cp437_glyph(cell.code)),
+          static_cast<uint8_t>(cell.attribute & 15), static_cast<uint8_t>(cell.attribute >> 4 & 7),
+          (cell.attribute & 0x80) != 0};
+}
+
+ConsoleCell console_cell(char16_t glyph, uint16_t attribute) {
+  return {glyph, static_cast<uint8_t>(attribute & 15), static_cast<uint8_t>(attribute >> 4 & 15)};
+}
+
 }  // namespace
 
 WindowCells window_cells(const core::Screen& screen, int columns, int rows) {
@@ -49,17 +60,58 @@ WindowCells window_cells(const core::Screen& screen, int columns, int rows) {
     for (int x = 0; x < columns; ++x) {
       const int column = x - left + 1;
       if (column < 1 || column > screen.width()) continue;
-      const core::Cell& cell = screen.cell(row, column);
-      view.cells[static_cast<std::size_t>(y * columns + x)] = {
-          static_cast<char16_t>(core::cp437_glyph(cell.code)),
-          static_cast<uint8_t>(cell.attribute & 15), static_cast<uint8_t>(cell.attribute >> 4 & 7),
-          (cell.attribute & 0x80) != 0};
+      view.cells[static_cast<std::size_t>(y * columns + x)] = screen_cell(screen.cell(row, column));
     }
   }
   const int x = left + screen.cursor().column - 1;
   const int y = top + screen.cursor().row - 1;
   if (view.shape != core::CursorShape::kHidden && x >= 0 && x < columns && y >= 0 && y < rows)
     view.cursor = {x, y};
+  return view;
+}
+
+WindowCells window_cells(const core::Screen& screen, int columns, int rows,
+                         std::span<const std::u16string> lines, uint16_t attribute) {
+  std::vector<std::u16string> wrapped;
+  for (const std::u16string& line : lines) {
+    std::size_t start = 0;
+    do {
+      wrapped.push_back(line.substr(start, static_cast<std::size_t>(columns)));
+      start += static_cast<std::size_t>(columns);
+    } while (start < line.size());
+  }
+  const int text_rows = std::min(static_cast<int>(wrapped.size()), rows);
+  WindowCells view = window_cells(screen, columns, rows - text_rows);
+  view.rows = rows;
+  const ConsoleCell blank = console_cell(u' ', attribute);
+  for (int y = 0; y < text_rows; ++y) {
+    const std::u16string& text = wrapped[static_cast<std::size_t>(y)];
+    for (int x = 0; x < columns; ++x)
+      view.cells.push_back(x < static_cast<int>(text.size())
+                               ? console_cell(text[static_cast<std::size_t>(x)], attribute)
+                               : blank);
+  }
+  return view;
+}
+
+WindowCells left_cells(const core::Screen& screen, int columns, int rows, uint16_t attribute) {
+  const int kept = screen.cursor().row - (screen.cursor().column == 1 ? 1 : 0);
+  // The cursor's row stays in the window, after the last row kept.
+  const int top = std::min(0, rows - 1 - kept);
+  WindowCells view{columns, rows, {}, std::nullopt, core::CursorShape::kUnderline};
+  view.cells.assign(static_cast<std::size_t>(columns * rows), console_cell(u' ', attribute));
+  for (int y = 0; y < rows; ++y) {
+    const int row = y - top + 1;
+    if (row < 1 || row > kept) continue;
+    const std::span<const core::Cell> cells = screen.row(row);
+    for (int x = 0; x < columns; ++x) {
+      const core::Cell& cell =
+          cells[static_cast<std::size_t>(std::min(x, static_cast<int>(cells.size()) - 1))];
+      view.cells[static_cast<std::size_t>(y * columns + x)] =
+          screen_cell(x < static_cast<int>(cells.size()) ? cell : core::Cell{' ', cell.attribute});
+    }
+  }
+  view.cursor = {0, std::min(kept + top, rows - 1)};
   return view;
 }
 

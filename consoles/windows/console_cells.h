@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ struct WindowCells {
 };
 
 WindowCells window_cells(const core::Screen& screen, int columns, int rows);
+
+// The same with lines of text below the screen, in the console's character
+// attribute `attribute`, each wrapped at the window's edge: the screen is
+// placed in the rows above them, and the lines keep as many rows as they
+// need of the window's.
+WindowCells window_cells(const core::Screen& screen, int columns, int rows,
+                         std::span<const std::u16string> lines, uint16_t attribute);
+
+// The screen as it is left in a window that stays on after the program: the
+// rows up to the cursor's from the window's first cell, without the border,
+// each in the screen's colours to the window's edge (those of its last cell),
+// and the rows after them blank in the console's character attribute, the
+// cursor at the first of them. The last rows show when not all of them fit.
+WindowCells left_cells(const core::Screen& screen, int columns, int rows, uint16_t attribute);
 
 // The view with no colours of its own: every cell in the console's
 // character attribute `attribute`, blinking as it was.

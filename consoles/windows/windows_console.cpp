@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,27 +23,31 @@
 #include "core/screen/viewport.h"
 #include "os/ctrl_events.h"
 #include "os/environment.h"
+#include "os/wide_text.h"
 
 namespace consoles::windows {
 namespace {
 
-static_assert(vk::kCancel == VK_CANCEL && vk::kBack == VK_BACK && vk::kTab == VK_TAB &&
-              vk::kReturn == VK_RETURN && vk::kShift == VK_SHIFT && vk::kControl == VK_CONTROL &&
-              vk::kMenu == VK_MENU && vk::kPause == VK_PAUSE && vk::kCapital == VK_CAPITAL &&
-              vk::kEscape == VK_ESCAPE && vk::kPrior == VK_PRIOR && vk::kNext == VK_NEXT &&
-              vk::kEnd == VK_END && vk::kHome == VK_HOME && vk::kLeft == VK_LEFT &&
-              vk::kUp == VK_UP && vk::kRight == VK_RIGHT && vk::kDown == VK_DOWN &&
-              vk::kInsert == VK_INSERT && vk::kDelete == VK_DELETE && vk::kLeftWindows == VK_LWIN &&
-              vk::kRightWindows == VK_RWIN && vk::kApps == VK_APPS && vk::kNumLock == VK_NUMLOCK &&
-              vk::kScroll == VK_SCROLL);
+static_assert(vk::kCancel == VK_CANCEL && vk::kBack == VK_BACK && vk::kClear == VK_CLEAR &&
+              vk::kTab == VK_TAB && vk::kReturn == VK_RETURN && vk::kShift == VK_SHIFT &&
+              vk::kControl == VK_CONTROL && vk::kMenu == VK_MENU && vk::kPause == VK_PAUSE &&
+              vk::kCapital == VK_CAPITAL && vk::kEscape == VK_ESCAPE && vk::kPrior == VK_PRIOR &&
+              vk::kNext == VK_NEXT && vk::kEnd == VK_END && vk::kHome == VK_HOME &&
+              vk::kLeft == VK_LEFT && vk::kUp == VK_UP && vk::kRight == VK_RIGHT &&
+              vk::kDown == VK_DOWN && vk::kInsert == VK_INSERT && vk::kDelete == VK_DELETE &&
+              vk::kLeftWindows == VK_LWIN && vk::kRightWindows == VK_RWIN && vk::kApps == VK_APPS &&
+              vk::kNumLock == VK_NUMLOCK && vk::kScroll == VK_SCROLL &&
+              vk::kNumpad0 == VK_NUMPAD0 && vk::kNumpad9 == VK_NUMPAD9);
 static_assert(control::kRightAlt == RIGHT_ALT_PRESSED && control::kLeftAlt == LEFT_ALT_PRESSED &&
               control::kRightCtrl == RIGHT_CTRL_PRESSED &&
-              control::kLeftCtrl == LEFT_CTRL_PRESSED && control::kShift == SHIFT_PRESSED);
+              control::kLeftCtrl == LEFT_CTRL_PRESSED && control::kShift == SHIFT_PRESSED &&
+              control::kEnhanced == ENHANCED_KEY);
 
 constexpr DWORD kUnderlineSize = 20;  // percent of the cell
 constexpr DWORD kBlockSize = 100;
 constexpr const wchar_t* kTitle = L"rlcalc";
 constexpr const wchar_t* kClosingTitle = L"rlcalc - press a key to close this window";
+constexpr const char16_t* kPressAKey = u"Press a key to close this window.";
 
 // Ready-made drawing: what the classic console shows exactly through its
 // colour table, Windows Terminal through 24-bit colours.
@@ -79,6 +84,11 @@ struct ConsoleState {
   void take();
   void give_back();
 };
+
+KeyEvent key_event(const KEY_EVENT_RECORD& record) {
+  return {record.bKeyDown != FALSE, record.wVirtualKeyCode,
+          static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+}
 
 bool under_wine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -122,13 +132,13 @@ bool console_of_our_own() {
 // the border colour, as the terminal edition does, and the buffer is the
 // window's size, so that nothing is out of view but what the cells leave
 // out around the cursor.
-void size_to_screen(HANDLE buffer, COORD window_size, int width) {
+void size_to_screen(HANDLE buffer, COORD window_size, int width, int height) {
   const COORD largest = GetLargestConsoleWindowSize(buffer);
   const auto fit = [](int have, int want, SHORT most) {
     return static_cast<SHORT>(std::max(have, std::min(want, most > 0 ? most : want)));
   };
   const SHORT columns = fit(window_size.X, width, largest.X);
-  const SHORT rows = fit(window_size.Y, 25, largest.Y);
+  const SHORT rows = fit(window_size.Y, height, largest.Y);
   SMALL_RECT one_cell{0, 0, 0, 0};
   SetConsoleWindowInfo(buffer, TRUE, &one_cell);
   SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
@@ -151,7 +161,7 @@ void ConsoleState::take() {
     GetConsoleCursorInfo(buffer, &user_cursor);
   } else {
     SetConsoleActiveScreenBuffer(buffer);
-    size_to_screen(buffer, user_window, width);
+    size_to_screen(buffer, user_window, width, core::Screen::kRows);
   }
   // A console without a title is a terminal's (Wine's in a Unix terminal),
   // whose own title cannot be read back: it is left alone.
@@ -186,6 +196,7 @@ class ConsoleKeyboard : public core::Keyboard {
  private:
   ConsoleState& state_;
   core::Interruption& interruption_;
+  KeyTranslation translation_;
   std::deque<core::Key> keys_;
 };
 
@@ -202,10 +213,7 @@ std::optional<core::Key> ConsoleKeyboard::read_key() {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (records[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
-      const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
-                           static_cast<char16_t>(record.uChar.UnicodeChar),
-                           record.dwControlKeyState};
-      if (const std::optional<core::Key> key = key_for(event))
+      if (const std::optional<core::Key> key = translation_.key_for(key_event(record)))
         keys_.insert(keys_.end(), std::max<WORD>(record.wRepeatCount, 1), *key);
     }
     if (keys_.empty() && resized) return std::nullopt;
@@ -221,11 +229,19 @@ class ConsoleDisplay : public core::Display {
                  const core::Screen& screen)
       : state_(state), keyboard_(keyboard), beeper_(beeper), screen_(screen) {}
   void refresh() override;
+  // A window of the program's own stays on with the last screen: see
+  // keep_until_a_key.
   void hand_back() override;
+  // Shows the end's reasons below the last screen, with a line that asks
+  // for a key, in a window of the program's own, follows the window's size
+  // until a key is pressed, then hands the console back.
+  void keep_until_a_key(std::string_view reasons);
 
  private:
+  std::optional<COORD> fit_buffer_to_window();
   void draw(const WindowCells& view);
   void wait_for_a_key();
+  void finish();
   void write_last_rows();
   void leave_last_rows();
 
@@ -234,12 +250,14 @@ class ConsoleDisplay : public core::Display {
   BeepSpeaker* beeper_;
   const core::Screen& screen_;
   std::optional<WindowCells> shown_;
+  // Shown below the last screen while a key is waited for.
+  std::vector<std::u16string> last_lines_;
 };
 
-void ConsoleDisplay::refresh() {
-  if (!state_.taken) return;
+// The window's size, with the buffer made the same.
+std::optional<COORD> ConsoleDisplay::fit_buffer_to_window() {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return;
+  if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return std::nullopt;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   if (std::exchange(keyboard_.resized, false)) shown_.reset();
@@ -254,7 +272,16 @@ void ConsoleDisplay::refresh() {
     SetConsoleWindowInfo(state_.buffer, TRUE, &window);
     shown_.reset();
   }
-  WindowCells view = window_cells(screen_, columns, rows);
+  return COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
+}
+
+void ConsoleDisplay::refresh() {
+  if (!state_.taken) return;
+  const std::optional<COORD> size = fit_buffer_to_window();
+  if (!size) return;
+  WindowCells view = last_lines_.empty() ? window_cells(screen_, size->X, size->Y)
+                                         : window_cells(screen_, size->X, size->Y, last_lines_,
+                                                        state_.user_attributes);
   if (!state_.coloured) take_away_colours(view, state_.user_attributes);
   draw(view);
 }
@@ -312,17 +339,24 @@ void ConsoleDisplay::draw(const WindowCells& view) {
 
 void ConsoleDisplay::wait_for_a_key() {
   SetConsoleTitleW(kClosingTitle);
+  // A key typed before the last screen showed (or the key of the break that
+  // ended the run) is not the one asked for.
+  FlushConsoleInputBuffer(state_.input);
+  KeyTranslation translation;
   while (keyboard_.interruption().pending_termination() == 0) {
     const HANDLE waits[] = {state_.input, os::windows::wake_event()};
     if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;
     DWORD count = 0;
     if (!ReadConsoleInputW(state_.input, &record, 1, &count)) return;
-    if (count == 1 && record.EventType == KEY_EVENT &&
-        key_for({record.Event.KeyEvent.bKeyDown != FALSE, record.Event.KeyEvent.wVirtualKeyCode,
-                 static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar),
-                 record.Event.KeyEvent.dwControlKeyState}))
+    if (count != 1) continue;
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      keyboard_.resized = true;
+      refresh();
+    } else if (record.EventType == KEY_EVENT &&
+               translation.key_for(key_event(record.Event.KeyEvent))) {
       return;
+    }
   }
 }
 
@@ -369,31 +403,45 @@ void ConsoleDisplay::write_last_rows() {
 void ConsoleDisplay::hand_back() {
   if (!state_.taken) return;
   if (beeper_ != nullptr) beeper_->stop();
-  if (state_.alone) {
-    refresh();
-    wait_for_a_key();
+  refresh();
+  if (!state_.alone) finish();
+}
+
+void ConsoleDisplay::keep_until_a_key(std::string_view reasons) {
+  if (!state_.taken) return;
+  for (std::size_t start = 0; start < reasons.size();) {
+    const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
+    const std::wstring line = os::windows::wide(reasons.substr(start, end - start));
+    last_lines_.emplace_back(line.begin(), line.end());
+    start = end + 1;
   }
-  if (state_.in_place) {
-    refresh();
-    leave_last_rows();
+  if (!last_lines_.empty()) {
+    last_lines_.emplace_back(kPressAKey);
+    // The window grows by the lines where it can.
+    if (const std::optional<COORD> size = fit_buffer_to_window())
+      size_to_screen(state_.buffer, *size, state_.width,
+                     core::Screen::kRows + static_cast<int>(last_lines_.size()));
+    keyboard_.resized = true;
   }
+  refresh();
+  wait_for_a_key();
+  finish();
+}
+
+void ConsoleDisplay::finish() {
+  if (state_.in_place) leave_last_rows();
   state_.give_back();
   if (!state_.in_place) write_last_rows();
 }
 
-// The screen drawn in place stays; the rows after the cursor's are blanked
-// in the user's colours, and the cursor goes to the first of them.
+// The screen drawn in place is left as the terminal edition leaves it: the
+// rows up to the cursor's at the window's top left, without the border.
 void ConsoleDisplay::leave_last_rows() {
-  if (!shown_) return;
-  const core::Position cursor = screen_.cursor();
-  const int kept = cursor.row - (cursor.column == 1 ? 1 : 0);
-  const int top = core::first_visible_cell(core::Screen::kRows, shown_->rows, cursor.row);
-  const COORD first{0, static_cast<SHORT>(std::clamp(top + kept, 0, shown_->rows - 1))};
-  const DWORD cells = static_cast<DWORD>(shown_->columns * (shown_->rows - first.Y));
-  DWORD filled;
-  FillConsoleOutputCharacterW(state_.buffer, L' ', cells, first, &filled);
-  FillConsoleOutputAttribute(state_.buffer, state_.user_attributes, cells, first, &filled);
-  SetConsoleCursorPosition(state_.buffer, first);
+  const std::optional<COORD> size = fit_buffer_to_window();
+  if (!size) return;
+  WindowCells view = left_cells(screen_, size->X, size->Y, state_.user_attributes);
+  if (!state_.coloured) take_away_colours(view, state_.user_attributes);
+  draw(view);
 }
 
 // While the program waits for a print job, a Ctrl-C typed then is a key
@@ -405,10 +453,9 @@ void take_ctrl_c_from(HANDLE input, core::Interruption& interruption) {
   if (!PeekConsoleInputW(input, records, 64, &count)) return;
   for (DWORD i = 0; i < count; ++i) {
     if (records[i].EventType != KEY_EVENT) continue;
-    const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
-    const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
-                         static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
-    if (key_for(event) != core::Key::character(core::kBreak)) continue;
+    if (KeyTranslation().key_for(key_event(records[i].Event.KeyEvent)) !=
+        core::Key::character(core::kBreak))
+      continue;
     ReadConsoleInputW(input, records, i + 1, &count);
     interruption.post_break();
     return;
@@ -488,6 +535,10 @@ core::Speaker& WindowsConsole::speaker() {
 
 int WindowsConsole::screen_width() const {
   return session_->state.width;
+}
+
+void WindowsConsole::show_end(std::string_view reasons) {
+  if (session_->display) session_->display->keep_until_a_key(reasons);
 }
 
 core::Display& WindowsConsole::attach(core::Screen& screen) {

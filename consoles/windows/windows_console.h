@@ -9,6 +9,7 @@
 // read before the window closes.
 
 #include <memory>
+#include <string_view>
 
 #include "core/console/console.h"
 
@@ -30,6 +31,9 @@ class WindowsConsole : public core::Console {
   core::Speaker& speaker() override;
   int screen_width() const override;
   core::Display& attach(core::Screen& screen) override;
+  // A console made for this program alone shows the reasons below the last
+  // screen and keeps it until a key is pressed.
+  void show_end(std::string_view reasons) override;
 
  private:
   struct Session;

@@ -4,6 +4,8 @@
 // folder of consoles/ has one class behind this interface; its entry point builds
 // it and hands it to the session with a printer.
 
+#include <string_view>
+
 #include "core/device/devices.h"
 #include "core/device/interruption.h"
 #include "core/screen/screen.h"
@@ -39,6 +41,10 @@ class Console {
   // Starts showing this screen model; called once, right after start-up made
   // it. The display's hand_back() gives the device back as it was found.
   virtual Display& attach(Screen& screen) = 0;
+  // The run is over and the printer closed; `reasons` are the lines that
+  // stderr gets, or nothing. A console whose window closes with the program
+  // shows them there before it closes; the others leave them to stderr.
+  virtual void show_end(std::string_view /*reasons*/) {}
 };
 
 }  // namespace core

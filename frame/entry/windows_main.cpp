@@ -41,13 +41,14 @@ int run(const frame::Options& options) {
   std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
   frame::Ending ending = frame::run_session(*console, *printer);
   printer.reset();
-  console.reset();
   // The C library gives a pipe whose reader has closed it as EINVAL; the
   // system's own error (Wine's: not connected) says what happened.
   if (ending.kind == frame::EndKind::kWriteFailure &&
       (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE ||
        _doserrno == ERROR_PIPE_NOT_CONNECTED))
     ending.code = EPIPE;
+  console->show_end(ending.diagnostics());
+  console.reset();
   std::fputs(ending.diagnostics().c_str(), stderr);
   std::fflush(stdout);
   std::fflush(stderr);

@@ -63,6 +63,49 @@ TEST_F(WindowCellsTest, AHiddenCursorHasNoPlace) {
   EXPECT_EQ(window_cells(screen, 80, 25).cursor, std::nullopt);
 }
 
+// The end's reasons and the line asking for a key, below the last screen in
+// the console's own colours; a line wider than the window goes on in the row
+// after, and the screen keeps the rows above them, centred there.
+TEST_F(WindowCellsTest, LinesBelowTheScreenAreInTheConsolesOwnColours) {
+  const std::u16string lines[] = {u"rlcalc: cannot open x", std::u16string(90, u'z'), u"Press"};
+  const WindowCells view = window_cells(screen, 80, 30, lines, 0x07);
+  EXPECT_EQ(view.rows, 30);
+  // The screen centred in the 26 rows left: the border's row below it.
+  EXPECT_EQ(view.at(0, 23).glyph, u'A');
+  EXPECT_EQ(view.at(0, 25).attribute(), 0x44);
+  EXPECT_EQ(view.at(0, 26), (ConsoleCell{u'r', 7, 0, false}));
+  EXPECT_EQ(view.at(79, 26), (ConsoleCell{u' ', 7, 0, false}));
+  EXPECT_EQ(view.at(79, 27).glyph, u'z');
+  EXPECT_EQ(view.at(9, 28), (ConsoleCell{u'z', 7, 0, false}));
+  EXPECT_EQ(view.at(10, 28).glyph, u' ');
+  EXPECT_EQ(view.at(0, 29), (ConsoleCell{u'P', 7, 0, false}));
+  EXPECT_EQ(view.cursor, (std::pair{2, 23}));
+}
+
+// Left on in a window at the end: the rows up to the cursor's from the top
+// left with no border, each in its colours to the window's edge, the rest in
+// the console's own colours with the cursor at its start; in a window with
+// too few rows, the last rows kept and the cursor's row below them.
+TEST_F(WindowCellsTest, TheScreenLeftInAWindowHasNoBorder) {
+  struct Case {
+    int columns, rows;
+    int a_row;  // where row 24 and its AB go
+  };
+  for (const Case c : {Case{100, 30, 23}, Case{80, 25, 23}, Case{40, 10, 8}}) {
+    const WindowCells view = left_cells(screen, c.columns, c.rows, 0x07);
+    EXPECT_EQ(view.at(0, c.a_row).glyph, u'A') << c.columns;
+    EXPECT_EQ(view.at(1, c.a_row).glyph, u'B') << c.columns;
+    EXPECT_EQ(view.at(c.columns - 1, c.a_row), (ConsoleCell{u' ', 15, 1, false})) << c.columns;
+    EXPECT_EQ(view.at(c.columns - 1, 0), (ConsoleCell{u' ', 15, 1, false})) << c.columns;
+    for (int y = c.a_row + 1; y < c.rows; ++y)
+      EXPECT_EQ(view.at(0, y), (ConsoleCell{u' ', 7, 0, false})) << c.columns << " " << y;
+    EXPECT_EQ(view.cursor, (std::pair{0, c.a_row + 1})) << c.columns;
+  }
+  // A cursor at the start of a row keeps the rows above it.
+  screen.move_cursor({20, 1});
+  EXPECT_EQ(left_cells(screen, 100, 30, 0x07).cursor, (std::pair{0, 19}));
+}
+
 TEST(ColourTable, IsTheCgaColoursAsColorrefs) {
   const std::array<uint32_t, 16> table = cga_colour_table();
   EXPECT_EQ(table[1], 0xAA0000u);   // blue
