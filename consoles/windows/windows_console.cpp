@@ -227,7 +227,7 @@ class ConsoleDisplay : public core::Display {
  public:
   ConsoleDisplay(ConsoleState& state, ConsoleKeyboard& keyboard, BeepSpeaker* beeper,
                  const core::Screen& screen)
-      : state_(state), keyboard_(keyboard), beeper_(beeper), screen_(screen) {}
+      : state_(state), keyboard_(keyboard), beeper_(beeper), live_screen_(screen) {}
   void refresh() override;
   // A window of the program's own stays on with the last screen: see
   // keep_until_a_key.
@@ -248,7 +248,11 @@ class ConsoleDisplay : public core::Display {
   ConsoleState& state_;
   ConsoleKeyboard& keyboard_;
   BeepSpeaker* beeper_;
-  const core::Screen& screen_;
+  // The session's screen, until it is handed back; then a copy of its last
+  // state, which a window kept on shows after the session has ended.
+  const core::Screen& live_screen_;
+  std::optional<core::Screen> last_screen_;
+  const core::Screen& screen() const { return last_screen_ ? *last_screen_ : live_screen_; }
   std::optional<WindowCells> shown_;
   // Shown below the last screen while a key is waited for.
   std::vector<std::u16string> last_lines_;
@@ -279,8 +283,8 @@ void ConsoleDisplay::refresh() {
   if (!state_.taken) return;
   const std::optional<COORD> size = fit_buffer_to_window();
   if (!size) return;
-  WindowCells view = last_lines_.empty() ? window_cells(screen_, size->X, size->Y)
-                                         : window_cells(screen_, size->X, size->Y, last_lines_,
+  WindowCells view = last_lines_.empty() ? window_cells(screen(), size->X, size->Y)
+                                         : window_cells(screen(), size->X, size->Y, last_lines_,
                                                         state_.user_attributes);
   if (!state_.coloured) take_away_colours(view, state_.user_attributes);
   draw(view);
@@ -374,9 +378,9 @@ void ConsoleDisplay::write_last_rows() {
   const auto attribute = [&](const core::Cell& cell) {
     return state_.coloured ? static_cast<WORD>(cell.attribute & 0x7F) : info.wAttributes;
   };
-  const int rows = screen_.cursor().row - (screen_.cursor().column == 1 ? 1 : 0);
+  const int rows = screen().cursor().row - (screen().cursor().column == 1 ? 1 : 0);
   for (int row = 1; row <= rows; ++row) {
-    const std::span<const core::Cell> cells = screen_.row(row);
+    const std::span<const core::Cell> cells = screen().row(row);
     std::size_t length = cells.size();
     while (length > 0 && cells[length - 1].code == ' ') --length;
     for (std::size_t start = 0; start < length;) {
@@ -404,6 +408,7 @@ void ConsoleDisplay::hand_back() {
   if (!state_.taken) return;
   if (beeper_ != nullptr) beeper_->stop();
   refresh();
+  last_screen_.emplace(live_screen_);
   if (!state_.alone) finish();
 }
 
@@ -439,7 +444,7 @@ void ConsoleDisplay::finish() {
 void ConsoleDisplay::leave_last_rows() {
   const std::optional<COORD> size = fit_buffer_to_window();
   if (!size) return;
-  WindowCells view = left_cells(screen_, size->X, size->Y, state_.user_attributes);
+  WindowCells view = left_cells(screen(), size->X, size->Y, state_.user_attributes);
   if (!state_.coloured) take_away_colours(view, state_.user_attributes);
   draw(view);
 }
