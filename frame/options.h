@@ -9,6 +9,7 @@
 namespace frame {
 
 struct Options {
+  std::string mode = "dialogue";       // the name of the mode to run (frame/program.cpp)
   std::optional<std::string> printer;  // --printer TARGET; unset: the default printer
   bool quiet = false;
 };

@@ -9,7 +9,7 @@
 #include "consoles/plain/plain_console.h"
 #include "os/ending_signals.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 // The modes of a terminal on standard input as found, and as the program
@@ -122,4 +122,4 @@ PlainConsole::~PlainConsole() {
   signalled.store(nullptr);
 }
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -382,4 +382,12 @@ core::Display& TerminalConsole::attach(core::Screen& screen) {
   return *session_->display;
 }
 
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  if (auto terminal = TerminalConsole::open(quiet)) return terminal;
+  trouble =
+      "cannot drive this terminal (TERM=" + os::environment_variable("TERM").value_or("") + ")";
+  return nullptr;
+}
+
 }  // namespace consoles::terminal

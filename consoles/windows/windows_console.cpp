@@ -19,7 +19,7 @@
 #include "consoles/windows/console_keys.h"
 #include "core/device/cp437.h"
 #include "core/device/interruption.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 #include "core/screen/viewport.h"
 #include "os/ctrl_events.h"
 #include "os/environment.h"
@@ -551,6 +551,22 @@ core::Display& WindowsConsole::attach(core::Screen& screen) {
                             session_->beeper ? &*session_->beeper : nullptr, screen);
   session_->display->refresh();
   return *session_->display;
+}
+
+namespace {
+
+bool is_console(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {
+  if (!is_console(STD_INPUT_HANDLE) || !is_console(STD_OUTPUT_HANDLE)) return nullptr;
+  if (auto console = WindowsConsole::open(quiet)) return console;
+  trouble = "cannot take over this console";
+  return nullptr;
 }
 
 }  // namespace consoles::windows

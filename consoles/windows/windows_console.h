@@ -9,6 +9,7 @@
 // read before the window closes.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/console/console.h"
@@ -40,5 +41,9 @@ class WindowsConsole : public core::Console {
   explicit WindowsConsole(std::unique_ptr<Session> session);
   std::unique_ptr<Session> session_;
 };
+
+// The Windows console when stdin and stdout are both the console (see
+// core::ConsoleOpener).
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble);
 
 }  // namespace consoles::windows

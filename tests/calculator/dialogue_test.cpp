@@ -22,11 +22,11 @@ using arith::Single;
 
 State run(std::string_view keys) {
   core::Interruption interruption;
-  consoles::MemoryKeyboard keyboard(interruption);
+  consoles::memory::MemoryKeyboard keyboard(interruption);
   keyboard.add_bytes(keys);
   core::SilentSpeaker speaker;
-  consoles::MemoryDisplay display;
-  consoles::MemoryPrinter printer;
+  consoles::memory::MemoryDisplay display;
+  consoles::memory::MemoryPrinter printer;
   core::Screen screen(80, speaker);
   core::Output out(screen, printer, interruption);
   core::LineInput input(out, keyboard, display, speaker, interruption);

@@ -9,7 +9,7 @@
 
 #include "consoles/memory/memory_devices.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 // For displays that are never refreshed, where the answer does not matter.
@@ -331,4 +331,4 @@ TEST(EchoingTerminal, LeavesOutTheLineTheTerminalShowed) {
 }
 
 }  // namespace
-}  // namespace consoles
+}  // namespace consoles::plain

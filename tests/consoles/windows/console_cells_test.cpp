@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 
 namespace consoles::windows {
 namespace {

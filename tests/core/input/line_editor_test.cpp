@@ -56,11 +56,11 @@ class LineEditorTest : public ::testing::Test {
             speaker_.sounds().end()};
   }
 
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
   Interruption interruption_;
-  consoles::MemoryKeyboard keyboard_{interruption_};
-  consoles::MemoryDisplay display_;
+  consoles::memory::MemoryKeyboard keyboard_{interruption_};
+  consoles::memory::MemoryDisplay display_;
   LineEditor editor_{screen_, keyboard_, display_, speaker_, interruption_};
 };
 
@@ -345,7 +345,8 @@ TEST_F(LineEditorTest, ShowsTheCursorOnlyWhileWaitingAndEveryLineBeginsInOverwri
 // Notes how often the display was refreshed by each wait.
 class RefreshKeyboard : public Keyboard {
  public:
-  RefreshKeyboard(const consoles::MemoryDisplay& display, std::vector<std::optional<Key>> keys)
+  RefreshKeyboard(const consoles::memory::MemoryDisplay& display,
+                  std::vector<std::optional<Key>> keys)
       : display_(display), keys_(keys) {}
   std::optional<Key> read_key() override {
     refreshes.push_back(display_.refreshes());
@@ -357,7 +358,7 @@ class RefreshKeyboard : public Keyboard {
   std::vector<int> refreshes;
 
  private:
-  const consoles::MemoryDisplay& display_;
+  const consoles::memory::MemoryDisplay& display_;
   std::vector<std::optional<Key>> keys_;
 };
 

@@ -28,13 +28,13 @@ class LineInputTest : public ::testing::Test {
     return texts;
   }
 
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
-  consoles::MemoryPrinter printer_;
+  consoles::memory::MemoryPrinter printer_;
   Interruption interruption_;
   Output output_{screen_, printer_, interruption_};
-  consoles::MemoryKeyboard keyboard_{interruption_};
-  consoles::MemoryDisplay display_;
+  consoles::memory::MemoryKeyboard keyboard_{interruption_};
+  consoles::memory::MemoryDisplay display_;
   LineInput input_{output_, keyboard_, display_, speaker_, interruption_};
 };
 
