@@ -26,8 +26,9 @@ class WindowsConsole : public core::Console {
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
   core::Keyboard& keyboard() override;
-  // Ctrl-C, Ctrl-Break and the console's closing post here; a Ctrl-C typed
-  // while the printer is waited for is taken from the console's input.
+  // Ctrl-Break's control event and the console's closing post here; a
+  // Ctrl-C (or Ctrl-Break key) typed while the printer is waited for is
+  // taken from the console's input.
   core::Interruption& interruption() override;
   core::Speaker& speaker() override;
   int screen_width() const override;

@@ -33,7 +33,7 @@ const frame::SystemHelp kHelp{
     "CR LF line ends; the end of input is a break. Pipes and files are UTF-8;\n"
     "the console is read and written as Unicode, whatever its code page.\n"
     "Started by a double-click, the window keeps the last screen until a key\n"
-    "is pressed.\n",
+    "is pressed, with what went wrong with the printer below it.\n",
     "  NO_COLOR        when set and not empty, the screen is in the console's\n"
     "                  own colours.\n",
     "line; 129 when the console window is closed or the user logs off or the\n"
