@@ -344,9 +344,6 @@ void ConsoleDisplay::draw(const WindowCells& view) {
 
 void ConsoleDisplay::wait_for_a_key() {
   SetConsoleTitleW(kClosingTitle);
-  // A key typed before the last screen showed (or the key of the break that
-  // ended the run) is not the one asked for.
-  FlushConsoleInputBuffer(state_.input);
   KeyTranslation translation;
   while (keyboard_.interruption().pending_termination() == 0) {
     const HANDLE waits[] = {state_.input, os::windows::wake_event()};
@@ -414,7 +411,7 @@ void ConsoleDisplay::hand_back() {
 }
 
 void ConsoleDisplay::keep_until_a_key(std::string_view reasons) {
-  if (!state_.taken) return;
+  if (!state_.taken || !state_.alone) return;
   for (std::size_t start = 0; start < reasons.size();) {
     const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
     const std::wstring line = os::windows::wide(reasons.substr(start, end - start));
@@ -427,8 +424,11 @@ void ConsoleDisplay::keep_until_a_key(std::string_view reasons) {
     if (const std::optional<COORD> size = fit_buffer_to_window())
       size_to_screen(state_.buffer, *size, state_.width,
                      core::Screen::kRows + static_cast<int>(last_lines_.size()));
-    keyboard_.resized = true;
   }
+  // A key typed before the last screen showed (or the key of the break that
+  // ended the run) is not the one asked for; the window's size is read anew.
+  FlushConsoleInputBuffer(state_.input);
+  keyboard_.resized = true;
   refresh();
   wait_for_a_key();
   finish();
