@@ -149,8 +149,8 @@ void size_to_screen(HANDLE buffer, COORD window_size, int width, int height) {
 void ConsoleState::take() {
   GetConsoleMode(input, &input_mode);
   // Ctrl-C comes as a key; Ctrl-Break still comes as an event (in Wine's
-  // window, as a key). Quick edit
-  // is off, since a selection would hold the program's output back.
+  // window, as a key). Quick edit is off, since a selection would hold the
+  // program's output back.
   SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
   if (os::environment_variable("WT_SESSION") &&
       SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
