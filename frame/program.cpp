@@ -43,7 +43,7 @@ int run_dialogue(const Options& options) {
   printer.reset();
   system::settle(ending);
   // A console whose window closes with the program shows the reasons first.
-  console->show_end(ending.diagnostics());
+  console->show_reasons(ending.diagnostics());
   console.reset();
   std::fputs(ending.diagnostics().c_str(), stderr);
   return ending.status();

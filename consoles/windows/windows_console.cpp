@@ -543,7 +543,7 @@ int WindowsConsole::screen_width() const {
   return session_->state.width;
 }
 
-void WindowsConsole::show_end(std::string_view reasons) {
+void WindowsConsole::show_reasons(std::string_view reasons) {
   if (session_->display) session_->display->keep_until_a_key(reasons);
 }
 

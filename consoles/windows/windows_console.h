@@ -35,7 +35,7 @@ class WindowsConsole : public core::Console {
   core::Display& attach(core::Screen& screen) override;
   // A console made for this program alone shows the reasons below the last
   // screen and keeps it until a key is pressed.
-  void show_end(std::string_view reasons) override;
+  void show_reasons(std::string_view reasons) override;
 
  private:
   struct Session;

@@ -46,7 +46,7 @@ class Console {
   // The run is over and the printer closed; `reasons` are the lines that
   // stderr gets, or nothing. A console whose window closes with the program
   // shows them there before it closes; the others leave them to stderr.
-  virtual void show_end(std::string_view /*reasons*/) {}
+  virtual void show_reasons(std::string_view /*reasons*/) {}
 };
 
 // How the program opens a console for a run (each console folder has one,
