@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The console edition in a tmux pane, where Wine draws the console: the same
 # screens as the terminal edition's for the same keys, the colours, the
-# cursor, the line editor's keys, a break, the console handed back, and a
-# narrower window. Run from a shell, the program ends at once: it keeps the
-# last screen until a key only when started by double-click.
+# cursor, the line editor's keys, a break, the console handed back (at
+# 100x30 too, as the terminal edition leaves it), and a narrower window. Run
+# from a shell, the program ends at once: it keeps the last screen until a
+# key only when started by double-click.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
