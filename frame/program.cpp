@@ -12,6 +12,7 @@
 #include "frame/ends.h"
 #include "frame/session.h"
 #include "frame/system.h"
+#include "frame/table_mode.h"
 #include "printers/printers.h"
 
 namespace frame {
@@ -57,6 +58,7 @@ struct Mode {
 // The program's modes by name, as Options::mode gives them.
 constexpr Mode kModes[] = {
     {"dialogue", run_dialogue},
+    {"table", run_table_mode},
 };
 
 int run_mode(const Options& options) {
