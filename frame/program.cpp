@@ -42,8 +42,10 @@ int run_dialogue(const Options& options) {
   std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
   Ending ending = run_session(*console, *printer);
   printer.reset();
-  console.reset();
   system::settle(ending);
+  // A console whose window closes with the program shows the reasons first.
+  console->show_reasons(ending.diagnostics());
+  console.reset();
   std::fputs(ending.diagnostics().c_str(), stderr);
   return ending.status();
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/environment.h"
 #include "printers/printers.h"
 
 extern char** environ;
@@ -93,8 +94,9 @@ std::optional<std::string> output_of(std::vector<std::string> argv,
 }  // namespace
 
 bool lp_on_path() {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  const std::string path =
+      os::environment_variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+  std::string_view dirs = path;
   for (;;) {
     const std::size_t colon = dirs.find(':');
     std::string dir(dirs.substr(0, colon));

@@ -1,7 +1,6 @@
 #include "printers/printers.h"
 
-#include <cstdlib>
-
+#include "os/environment.h"
 #include "printers/command_printer.h"
 #include "printers/file_printer.h"
 #include "printers/no_printer.h"
@@ -38,9 +37,9 @@ PrinterTarget choose_printer_target(
 }
 
 PrinterTarget program_printer_target(std::optional<std::string_view> option) {
-  const char* environment = std::getenv("RLCALC_PRINTER");
+  const std::optional<std::string> environment = os::environment_variable("RLCALC_PRINTER");
   return choose_printer_target(
-      option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
+      option, environment ? std::optional<std::string_view>(*environment) : std::nullopt,
       own_printer);
 }
 

@@ -95,6 +95,14 @@ set -e
 [[ $(lf "$WORK/err") == "rlcalc: write error: Broken pipe" ]] ||
   fail "a reader that left: stderr: $(cat "$WORK/err")"
 
+# The environment is read as Unicode: a report file named in RLCALC_PRINTER
+# with letters that no ANSI code page has all of gets its report.
+mkdir -p "$WORK/ümlaut-ñ-日本"
+RLCALC_PRINTER="ümlaut-ñ-日本/env é.txt" exe <<<$'\n120\n10\n60\n.8\nY\nN\n' >/dev/null 2>"$WORK/err" ||
+  fail "RLCALC_PRINTER with a Unicode path: exit status $?, stderr: $(cat "$WORK/err")"
+cmp -s "$WORK/ümlaut-ñ-日本/env é.txt" "$FIXTURES/worked_example.report" ||
+  fail "RLCALC_PRINTER with a Unicode path: the report differs or is missing"
+
 # The help is the terminal edition's where the two work alike, and Windows'
 # own where they do not.
 exe --help >"$WORK/help"
