@@ -1,6 +1,10 @@
 #include "frame/session.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "arith/run_error.h"
 #include "calculator/dialogue.h"
@@ -30,28 +34,56 @@ void break_report(core::Output& out) {
   out.screen_line_end();
 }
 
-// The printer as the dialogue uses it. A print job's failure shows only once
-// its report is complete, at the next key wait; it is reported at the calling
-// place of the last byte printed, not at the question asked by then.
+// The printer as the dialogue uses it: its failure is reported at the
+// calling place of the byte that failed. A printer that collects the report
+// finds it only when it hands the bytes over, after the dialogue has gone
+// on: the places of the bytes not yet handed over are kept, one for each run
+// of bytes from one place. A failure found after the device took them all
+// (a print command's exit, at the next key wait) is the last byte's.
 class PlaceKeepingPrinter : public core::Printer {
  public:
   PlaceKeepingPrinter(core::Printer& printer, uint16_t& place) : printer_(printer), place_(place) {}
 
   bool available() const override { return printer_.available(); }
   uint8_t send(uint8_t byte) override {
-    printed_place_ = place_;
-    return printer_.send(byte);
+    if (runs_.empty() || runs_.back().place != place_) runs_.push_back({sent_, place_});
+    ++sent_;
+    return placed(printer_.send(byte));
+  }
+  uint8_t hand_over() override {
+    const uint8_t status = placed(printer_.hand_over());
+    // Only the last byte's place is still wanted: for a failure at the end.
+    if (status == 0 && runs_.size() > 1) runs_.erase(runs_.begin(), runs_.end() - 1);
+    return status;
   }
   uint8_t end_job() override {
-    const uint8_t status = printer_.end_job();
-    if (status != 0) place_ = printed_place_;
+    const uint8_t status = placed(printer_.end_job());
+    runs_.clear();
+    sent_ = 0;
     return status;
   }
 
  private:
+  struct Run {
+    std::size_t first;  // the index in the job of the run's first byte
+    uint16_t place;
+  };
+
+  uint8_t placed(uint8_t status) {
+    if ((status & core::kPrinterFailure) && !runs_.empty()) {
+      const std::size_t failing = std::min(printer_.taken(), sent_ - 1);
+      const auto after =
+          std::upper_bound(runs_.begin(), runs_.end(), failing,
+                           [](std::size_t index, const Run& run) { return index < run.first; });
+      place_ = (after == runs_.begin() ? after : std::prev(after))->place;
+    }
+    return status;
+  }
+
   core::Printer& printer_;
   uint16_t& place_;
-  uint16_t printed_place_ = 0;
+  std::vector<Run> runs_;  // of the job's bytes not yet handed over
+  std::size_t sent_ = 0;   // in the job
 };
 
 // The end of the dialogue, with its report on the screen.

@@ -123,6 +123,7 @@ uint8_t FifoPrinter::open_for_reader(PrinterClock::time_point deadline) {
 
 uint8_t FifoPrinter::send(uint8_t byte) {
   if (!in_job_) {
+    taken_ = 0;
     if (const uint8_t status = open_for_reader(PrinterClock::now() + time_limit_)) return status;
     in_job_ = true;
   }
@@ -131,11 +132,13 @@ uint8_t FifoPrinter::send(uint8_t byte) {
 }
 
 uint8_t FifoPrinter::hand_over() {
+  if (!in_job_) return 0;
   for (;;) {
     std::size_t written = 0;
     const WriteOutcome outcome = write_all(
         interruption_, fifo_, std::string_view(report_).substr(in_fifo_), written, time_limit_);
     in_fifo_ += written;
+    taken_ = in_fifo_;
     switch (outcome.end) {
       case WriteOutcome::End::kWritten:
         return 0;
@@ -193,10 +196,10 @@ uint8_t FifoPrinter::see_report_read() {
 }
 
 uint8_t FifoPrinter::end_job() {
-  uint8_t status = 0;
-  if (in_job_) {
-    status = hand_over();
-    if (status == 0) status = see_report_read();
+  uint8_t status = hand_over();
+  if (in_job_ && status == 0) {
+    status = see_report_read();
+    taken_ = report_.size();  // a failure now is the whole report's, not a byte's
   }
   close_fifo();
   in_job_ = false;

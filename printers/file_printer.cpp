@@ -59,12 +59,12 @@ uint8_t FilePrinter::begin_job() {
     close_report_file();
   }
   in_job_ = true;
-  report_written_ = 0;
   return 0;
 }
 
 uint8_t FilePrinter::send(uint8_t byte) {
   if (!in_job_) {
+    report_written_ = 0;
     if (const uint8_t status = begin_job()) return status;
   }
   report_.push_back(static_cast<char>(byte));
@@ -72,6 +72,7 @@ uint8_t FilePrinter::send(uint8_t byte) {
 }
 
 uint8_t FilePrinter::hand_over() {
+  if (!in_job_ || report_.empty()) return 0;
   std::size_t written = 0;
   const WriteOutcome outcome = write(report_, written);
   report_written_ += static_cast<long long>(written);
@@ -118,7 +119,7 @@ void FilePrinter::close_report_file() {
 }
 
 uint8_t FilePrinter::end_job() {
-  const uint8_t status = in_job_ ? hand_over() : 0;
+  const uint8_t status = hand_over();
   close_report_file();
   return status;
 }

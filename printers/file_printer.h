@@ -8,7 +8,8 @@
 // held by another program is waited for in the lock's own queue.
 //
 // The report is collected and handed over in writes of up to kWholeWrite
-// bytes, the whole report in one. A write that goes only part of the way
+// bytes, the whole report in one when the program turns back to the screen.
+// A write that goes only part of the way
 // says how far the report got: a report that a regular file could not take
 // whole is taken out again, as far as the file still ends with it.
 //
@@ -53,17 +54,19 @@ class FilePrinter : public core::Printer {
   // report; later checks give the same answer.
   bool available() const override;
   uint8_t send(uint8_t byte) override;
+  // Writes what the report has collected.
+  uint8_t hand_over() override;
   // Hands over the rest of the report and closes its file, which lets go
   // of its lock.
   uint8_t end_job() override;
+  // How much of the report went into the file.
+  std::size_t taken() const override { return static_cast<std::size_t>(report_written_); }
   std::vector<std::string> close() override;
 
  private:
   // Opens and locks the report's file; the status bits of a failure, or 0.
   uint8_t begin_job();
   uint8_t failed(uint8_t status, std::string reason);
-  // Writes what the report has collected; the status bits of a failure.
-  uint8_t hand_over();
   // Takes a failed report out of a regular file, when the file still ends
   // with all of it that went in.
   void take_out_report();

@@ -2,7 +2,9 @@
 // The devices behind the console: keyboard, speaker, printer and display.
 // Each has a real form (terminal, pipe, file) and an in-memory form for tests.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +46,13 @@ class Speaker {
 inline constexpr uint8_t kPrinterTimeout = 0x01;
 inline constexpr uint8_t kPrinterIoError = 0x08;
 inline constexpr uint8_t kPrinterOutOfPaper = 0x20;
+// The bits of a failure that raises an error.
+inline constexpr uint8_t kPrinterFailure = kPrinterTimeout | kPrinterIoError;
+
+// A printer may hand each byte to its device as it is sent, or collect them
+// and hand them over in few writes: at hand_over(), at end_job(), or once it
+// holds enough. A failure is then found after the failing byte was sent, and
+// taken() says which byte of the print job it was.
 
 class Printer {
  public:
@@ -52,6 +61,19 @@ class Printer {
   virtual bool available() const = 0;
   // Hands one byte to the printer and returns the status bits of the outcome.
   virtual uint8_t send(uint8_t byte) = 0;
+  // Hands what the printer has collected to its device and returns the
+  // status bits of the outcome. The program calls it when it turns from the
+  // printer back to the screen: nothing is shown between a report's first
+  // and last byte, so a failure raised here shows as it would at its byte.
+  virtual uint8_t hand_over() { return 0; }
+  // After a send(), hand_over() or end_job() that failed: how many bytes of
+  // the print job (those sent since the last end_job()) the device took
+  // before it failed, so that the next one is the failing byte. At least
+  // the job's size (kTookAll, the default, for a printer that hands each
+  // byte over as it is sent) when the failure came after the device took
+  // them all: the last byte sent is the failing one.
+  static constexpr std::size_t kTookAll = std::numeric_limits<std::size_t>::max();
+  virtual std::size_t taken() const { return kTookAll; }
   // Called before the program waits for a key: what was printed since the
   // last wait is a complete report. Ends its print job and returns the status
   // bits of the job's outcome; 0 when there was none or it went well.

@@ -10,8 +10,13 @@ namespace core {
 Output::Output(Screen& screen, Printer& printer, Interruption& interruption)
     : screen_(screen), printer_(printer), interruption_(interruption) {}
 
+// What the printer collected of the report goes to its device before the
+// screen shows anything more, so that its failure shows where a failing byte
+// would have shown it.
 void Output::select_screen() {
+  if (channel_ == Channel::kScreen) return;
   channel_ = Channel::kScreen;
+  raise_for_status(printer_.hand_over());
 }
 
 void Output::select_printer() {

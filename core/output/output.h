@@ -21,6 +21,8 @@ class Output {
 
   Output(Screen& screen, Printer& printer, Interruption& interruption);
 
+  // Turning from the printer back to the screen hands the printer what it
+  // has collected: its failure raises its error as a failing byte would.
   void select_screen();
   void select_printer();
 
@@ -30,7 +32,8 @@ class Output {
   void tab(arith::Single n);
   void line_end();
 
-  // On the screen, whatever the current channel.
+  // On the screen, whatever the current channel; the printer is not handed
+  // what it collected, so that an error's report can follow a failure.
   void screen_line_end();
   void screen_char(uint8_t code);
   void clear_screen();

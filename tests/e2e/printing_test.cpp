@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "calculator/places.h"
@@ -142,12 +143,24 @@ TEST_F(Printing, ProgramsAppendingToOneFileNeverMixTheirReports) {
   EXPECT_EQ(mixed, 0);
 }
 
-TEST_F(Printing, AFileSizeLimitIsOutOfPaper) {
+// The file takes 1024 bytes of the report (two of the shell's 512-byte
+// blocks): byte 1025 fails, and the part that went in is taken out again.
+TEST_F(Printing, AFileSizeLimitIsOutOfPaperAtTheByteThatDidNotFit) {
   const Outcome outcome =
-      run_program({"--printer", path("r.txt")}, kOneReport, Launch{.shell_setup = "ulimit -f 1"});
+      run_program({"--printer", path("r.txt")}, kOneReport, Launch{.shell_setup = "ulimit -f 2"});
   EXPECT_EQ(outcome.status, 27);
-  EXPECT_THAT(outcome.out, testing::ContainsRegex("\nOut of Paper at address [0-9A-F:]{9}\n$"));
+  // That byte is in the text of the power factor's line, its first call.
+  constexpr std::string_view kText = "     CIRCUIT HAS A POWER FACTOR OF ";
+  const std::string report = fixture("worked_example.report");
+  const std::size_t line_start = report.rfind('\n', 1023) + 1;
+  ASSERT_EQ(report.compare(line_start, kText.size(), kText), 0);
+  ASSERT_LT(1024 - line_start, kText.size());
+  EXPECT_THAT(outcome.out, testing::EndsWith("(Y OR N)? Y\n\nOut of Paper at address " +
+                                             calculator::format_location(calculator::place_offset(
+                                                 calculator::report_line_place(28))) +
+                                             "\n"));
   EXPECT_EQ(outcome.err, "rlcalc: cannot write to " + path("r.txt") + ": File too large\n");
+  EXPECT_EQ(read_file(path("r.txt")), "");
 }
 
 TEST_F(Printing, AFileThatCannotBeOpenedSaysWhy) {

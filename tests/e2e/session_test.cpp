@@ -191,15 +191,14 @@ TEST(ReportFailure, NoPrinterEndsWithDeviceUnavailable) {
   EXPECT_EQ(outcome.status, 68);
 }
 
-// The report goes to the device whole, at its end: its failure shows at the
-// next question, at the report's last line.
+// The report's first byte fails: the error names its first call, the tab of
+// the title box's first row, before any further question is asked.
 TEST(ReportFailure, FullDeviceEndsWithOutOfPaper) {
   const Outcome outcome = run_program({"--printer", "/dev/full"}, "\n120\n10\n60\n.8\nY\n");
-  EXPECT_THAT(outcome.out,
-              testing::EndsWith("ANOTHER CALCULATION? (Y OR N)?\nOut of Paper at address " +
-                                calculator::format_location(
-                                    calculator::place_offset(calculator::report_line_place(31))) +
-                                "\n"));
+  EXPECT_THAT(outcome.out, testing::EndsWith("(Y OR N)? Y\n\nOut of Paper at address " +
+                                             calculator::format_location(calculator::place_offset(
+                                                 calculator::report_line_place(1))) +
+                                             "\n"));
   EXPECT_EQ(outcome.status, 27);
 }
 

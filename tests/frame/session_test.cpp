@@ -37,11 +37,17 @@ class SessionTest : public ::testing::Test {
     uint8_t attribute = 0;
   };
 
-  int run(std::string_view keys) {
+  int run(std::string_view keys) { return run_with(printer_, keys); }
+  int run_with(core::Printer& printer, std::string_view keys) {
     keyboard_.add_bytes(keys);
     consoles::memory::MemoryConsole console(keyboard_, interruption_, speaker_, display_);
     display_.console = &console;
-    return run_session(console, printer_).status();
+    return run_session(console, printer).status();
+  }
+  // Runs again from the start, on fresh devices.
+  void start_again() {
+    keyboard_ = consoles::memory::MemoryKeyboard(interruption_);
+    display_.rows.clear();
   }
 
   // The row n rows above the cursor's.
@@ -71,8 +77,7 @@ TEST_F(SessionTest, PrinterFailuresEndWithTheirReportOnTheScreen) {
     consoles::memory::MemoryPrinter printer;
     printer.set_status_at(100, c.status);  // a byte in the title box's second row
     printer_ = std::move(printer);
-    keyboard_ = consoles::memory::MemoryKeyboard(interruption_);
-    display_.rows.clear();
+    start_again();
     EXPECT_EQ(run(kWithPrintout), c.code);
     EXPECT_EQ(printer_.bytes().size(), 101u);  // what was sent stays sent; nothing after it
     // An empty line, the report line, an empty line.
@@ -112,6 +117,71 @@ TEST_F(SessionTest, AJobThatFailsAtItsEndIsReportedAtTheLastReportLine) {
   EXPECT_EQ(row_above(2), "Device Fault at address " +
                               calculator::format_location(
                                   calculator::place_offset(calculator::report_line_place(31))));
+}
+
+// A printer that collects each job and hands it over whole, as the file
+// printers do, to a device that takes `good` bytes and fails at the next.
+class CollectingPrinter : public core::Printer {
+ public:
+  CollectingPrinter(std::size_t good, uint8_t status) : good_(good), status_(status) {}
+  bool available() const override { return true; }
+  uint8_t send(uint8_t byte) override {
+    job_.push_back(static_cast<char>(byte));
+    return 0;
+  }
+  uint8_t hand_over() override {
+    if (job_.size() <= good_) return 0;
+    taken_bytes_ = job_.substr(0, good_);
+    return status_;
+  }
+  uint8_t end_job() override {
+    const uint8_t status = hand_over();
+    job_.clear();
+    return status;
+  }
+  std::size_t taken() const override { return good_; }
+  const std::string& taken_bytes() const { return taken_bytes_; }
+
+ private:
+  std::size_t good_;
+  uint8_t status_;
+  std::string job_;
+  std::string taken_bytes_;
+};
+
+// The screen the same, digit for digit, as when the failing byte fails as
+// it is sent: the error at that byte's call, before any further question.
+TEST_F(SessionTest, ACollectedReportFailsAsItsFailingByteWould) {
+  run(kWithPrintout);
+  const std::string report = printer_.bytes();
+  ASSERT_EQ(report.size(), 1048u);
+  const struct {
+    const char* where;
+    std::size_t failing;
+    uint8_t status;
+  } cases[] = {
+      {"the first byte", 0, core::kPrinterIoError | core::kPrinterOutOfPaper},
+      {"a digit of the millihenrys", report.find("19.09") + 3, core::kPrinterIoError},
+      {"the line end after WATTS", report.find(" WATTS\r\n") + 7, core::kPrinterTimeout},
+      {"the last byte", report.size() - 1, core::kPrinterIoError | core::kPrinterOutOfPaper},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    start_again();
+    consoles::memory::MemoryPrinter byte_at_a_time;
+    byte_at_a_time.set_status_at(c.failing, c.status);
+    const int status = run_with(byte_at_a_time, kWithPrintout);
+    ASSERT_NE(row_above(2).find(" at address 0E4F:"), std::string::npos) << row_above(2);
+    const std::vector<std::string> rows = display_.rows;
+    const core::Position cursor = display_.cursor;
+
+    start_again();
+    CollectingPrinter collecting(c.failing, c.status);
+    EXPECT_EQ(run_with(collecting, kWithPrintout), status);
+    EXPECT_EQ(display_.rows, rows);
+    EXPECT_EQ(display_.cursor, cursor);
+    EXPECT_EQ(collecting.taken_bytes(), report.substr(0, c.failing));
+  }
 }
 
 TEST_F(SessionTest, ABreakSignalAtAQuestionEndsWithTheBreakReport) {
