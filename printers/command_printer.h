@@ -3,7 +3,9 @@
 // cmd.exe /c): it starts at the report's first byte and gets the report on
 // its standard input, in writes of up to kWholeWrite bytes, which is closed
 // at end_job(); then it is waited for, at most the time limit. Its output is discarded; its error
-// output is kept for the message of a failed job.
+// output is kept for the message of a failed job. The report goes to it at
+// end_job() rather than when the program turns back to the screen: how the
+// job went is known only then.
 //
 // A job fails when the command exits with a non-zero status, dies of a
 // signal, ends before it has read the whole report, or is stopped for

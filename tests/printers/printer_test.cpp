@@ -691,8 +691,8 @@ TEST_F(RealPrinterTest, APrintLeavesTheSignalMaskAsItFoundIt) {
 }
 
 // A file that cannot take a report whole (a full disk, a file-size limit)
-// is out of paper, and is cut back to the report's start: it keeps whole
-// reports, and the next report follows the last whole one.
+// is out of paper at the first byte it did not take, and is cut back to the report's start: it
+// keeps whole reports, and the next report follows the last whole one.
 TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit saved;
@@ -707,6 +707,7 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, arith::kOutOfPaper);
+  EXPECT_EQ(printer->taken(), 100u - 42u);  // how far the report got: its failing byte follows
   EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\n");
   EXPECT_EQ(said(*printer), "cannot write to " + path("limited") + ": File too large");
 

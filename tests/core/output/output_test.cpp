@@ -174,5 +174,41 @@ TEST_F(OutputTest, ScreenOperationsIgnoreTheCurrentChannel) {
   EXPECT_EQ(printer_.bytes(), "");
 }
 
+// A printer that collects the report is handed it when the output turns
+// from the printer back to the screen, once for each turn, and its failure
+// raises its error there, leaving the screen the channel.
+TEST(OutputHandOver, TurningBackToTheScreenHandsTheReportOver) {
+  class Collecting : public consoles::memory::MemoryPrinter {
+   public:
+    uint8_t hand_over() override {
+      ++hand_overs;
+      return status;
+    }
+    int hand_overs = 0;
+    uint8_t status = 0;
+  } printer;
+  consoles::memory::MemorySpeaker speaker;
+  Screen screen{80, speaker};
+  Interruption interruption;
+  Output out{screen, printer, interruption};
+
+  out.select_screen();
+  EXPECT_EQ(printer.hand_overs, 0);
+  out.select_printer();
+  out.print("AB");
+  out.select_screen();
+  out.select_screen();
+  EXPECT_EQ(printer.hand_overs, 1);
+
+  printer.status = kPrinterIoError | kPrinterOutOfPaper;
+  out.select_printer();
+  out.print("C");
+  EXPECT_EQ(error_of([&] { out.select_screen(); }), arith::kOutOfPaper);
+  EXPECT_EQ(printer.hand_overs, 2);
+  out.print("D");
+  EXPECT_EQ(printer.bytes(), "ABC");
+  EXPECT_EQ(row_text(screen, 1), "D");
+}
+
 }  // namespace
 }  // namespace core
