@@ -17,12 +17,14 @@ EM_ASYNC_JS(int, page_next_key, (char* key, int size), {
 EM_ASYNC_JS(void, page_end_run, (const char* kind, const char* words, int status),
             { await rlcalcPage.endRun(UTF8ToString(kind), UTF8ToString(words), status); });
 
+// continued: per row, the columns of its line before it goes on in the next
+// row, or 0.
 EM_JS(void, page_show,
       (const uint32_t* cells, int count, int width, int row, int column, const char* cursor,
-       int border),
+       int border, const uint8_t* continued),
       {
         rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), width, row, column,
-                        UTF8ToString(cursor), border);
+                        UTF8ToString(cursor), border, HEAPU8.slice(continued, continued + 25));
       });
 
 EM_JS(void, page_palette, (const uint32_t* rgb),
@@ -104,14 +106,17 @@ PageDisplay::PageDisplay(const core::Screen& screen)
 
 void PageDisplay::refresh() {
   const int width = screen_.width();
+  std::array<uint8_t, core::Screen::kRows> continued;
   for (int row = 1; row <= core::Screen::kRows; ++row) {
+    continued[row - 1] = static_cast<uint8_t>(screen_.continued_at(row));
     const std::span<const core::Cell> cells = screen_.row(row);
     for (int column = 0; column < width; ++column)
       cells_[(row - 1) * width + column] =
           glyphs_[cells[column].code] << 8 | cells[column].attribute;
   }
   page_show(cells_.data(), static_cast<int>(cells_.size()), width, screen_.cursor().row,
-            screen_.cursor().column, cursor_name(screen_.cursor_shape()), screen_.border() & 15);
+            screen_.cursor().column, cursor_name(screen_.cursor_shape()), screen_.border() & 15,
+            continued.data());
 }
 
 PageConsole::PageConsole() : width_(page_columns_js() == 40 ? 40 : 80) {

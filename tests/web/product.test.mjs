@@ -80,8 +80,9 @@ test('after a click on a control, and from Shift-Tab and back, keys go to the pr
 
 const heard = (page) => page.$$eval('#log > *', (lines) => lines.map((line) => line.textContent));
 
-// From the first question on, at 80 columns; at 40 the results are broken
-// into more lines by the program itself.
+// From the first question on. At 40 columns the program wraps its longer
+// lines and breaks the results where an item does not fit; each is still one
+// entry, as at 80.
 const kHeardAnswers = ['ENTER AC RMS VOLTAGE?', '120', 'ENTER AC RMS CURRENT?', '10',
   'ENTER OPERATING FREQUENCY IN HERTZ?', '60', 'ENTER DESIRED POWER FACTOR (<=1)?', '.8'];
 const kHeardEnd = ['19.09  mHENRYS', 'WOULD YOU LIKE A PRINTOUT (Y OR N)?', 'N', 'ANOTHER CALCULATION? (Y OR N)?', 'N',
@@ -91,22 +92,21 @@ const kHeardIntro = ['PRESS ANY KEY TO CONTINUE?', 'THIS PROGRAM WILL ASCERTAIN 
 const kTitle = ['KALDRENOVISTAMBERQUILLON', 'IBM-PC VERSION 2.0', 'RESISTOR AND INDUCTOR SIZING', 'FOR THE ELECTRICAL TECHNICIAN',
   'Release Version 1.2'];
 
-test('a screen reader hears the lines of text, each question and each answer once, in order, at 80 and 40 columns', async () => {
+test('a screen reader hears each line the program printed, each question and each answer once, in order, at 80 and 40 columns', async () => {
   const answers = fixture('worked_example.in').toString('latin1').split('\n').slice(0, -1);
+  const results = ['THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2  OHMS',
+    'WHICH AT  60  HERTZ REQUIRES AN INDUCTOR OF'];
   const page = await open(shared.browser, shared.server.url);
   await typeLines(page, answers);
   assert.deepEqual(await heard(page), ['AC SERIES CIRCUIT CALCULATOR', ...kTitle, ...kHeardIntro, ...kHeardAnswers,
-    'THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2  OHMS',
-    'WHICH AT  60  HERTZ REQUIRES AN INDUCTOR OF', ...kHeardEnd]);
+    ...results, ...kHeardEnd]);
   assert.equal(await page.$eval('#log', (log) => log.getAttribute('role')), 'log');
   await page.close();
-  // In 40 columns the title box rows and the introduction's wrap; the first
-  // title line has scrolled away before the first question.
+  // In 40 columns the first title line has scrolled away before the first
+  // question.
   const narrow = await open(shared.browser, shared.server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
   await typeLines(narrow, answers);
-  assert.deepEqual(await heard(narrow), [...kTitle, ...kHeardIntro, ...kHeardAnswers,
-    'THE REQUIRED RESISTOR VALUE IS  9.6', 'OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2', 'OHMS',
-    'WHICH AT  60', 'HERTZ REQUIRES AN INDUCTOR OF', ...kHeardEnd]);
+  assert.deepEqual(await heard(narrow), [...kTitle, ...kHeardIntro, ...kHeardAnswers, ...results, ...kHeardEnd]);
   await narrow.close();
 });
 
@@ -473,26 +473,67 @@ test('after the end, Tab and Shift-Tab reach only controls in view, each showing
   await page.close();
 });
 
-test('what an input method composes shows at the cursor, where its window opens', async () => {
-  const page = await open(shared.browser, shared.server.url, { width: 412, height: 800, isMobile: true, hasTouch: true });
-  await page.tap('#screen');
-  await typeLines(page, ['']);
-  const session = await page.createCDPSession();
-  await session.send('Input.imeSetComposition', { text: '12', selectionStart: 2, selectionEnd: 2 });
-  const placed = await page.evaluate(() => {
-    const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-    return { cursor: rect('cursor'), typing: rect('typing'), composition: rect('composition'),
-      text: document.getElementById('composition').textContent };
-  });
-  assert.equal(placed.text, '12');
-  assert.ok(Math.abs(placed.composition.left - placed.cursor.left) < 0.5 && placed.composition.bottom >= placed.cursor.bottom - 0.5);
-  assert.ok(Math.abs(placed.typing.left - placed.cursor.left) < 0.5 && Math.abs(placed.typing.bottom - placed.cursor.bottom) < 0.5,
-    `the typing area at ${JSON.stringify(placed.typing)}, the cursor at ${JSON.stringify(placed.cursor)}`);
-  await session.send('Input.insertText', { text: '12' });
-  await settle(page);
-  assert.equal(await page.$eval('#composition', (c) => c.hidden), true);
-  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 12'));
-  await page.close();
+// Where the composition, the cursor and the typing area are; the
+// composition as the boxes of its text, one a row.
+const compositionPlaces = (page) => page.evaluate(() => {
+  const rect = (element) => element.getBoundingClientRect().toJSON();
+  const text = document.querySelector('#composition > span');
+  return {
+    cursor: rect(document.getElementById('cursor')), typing: rect(document.getElementById('typing')),
+    frame: rect(document.getElementById('frame')), text: text?.textContent,
+    parts: [...(text?.getClientRects() ?? [])].map((part) => part.toJSON()),
+    cell: document.querySelector('#screen > .row').getBoundingClientRect().height / 2,
+  };
+});
+const inside = (box, frame) => box.left >= frame.left - 0.5 && box.right <= frame.right + 0.5 &&
+  box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5;
+const near = (a, b) => Math.abs(a - b) < 0.5;
+
+// At the cursor, in 80 and 40 columns; from the last columns of a row it
+// wraps onto the next, as typed text does; with the screen scrolled away from
+// the cursor, the screen comes back to it. The typing area, where the input
+// method opens its window, stays on the cursor.
+test('what an input method composes shows whole from the cursor on, where its window opens', async () => {
+  const cases = [
+    { name: 'at the cursor', viewport: { width: 1024, height: 768 }, typed: '', text: '12' },
+    { name: 'from column 39 of 40', viewport: { width: 412, height: 800, isMobile: true, hasTouch: true },
+      typed: '1234567890123456', text: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' },
+    { name: 'scrolled away, at 400 %', viewport: { width: 320, height: 180 }, typed: '', text: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', scroll: true },
+  ];
+  for (const { name, viewport, typed, text, scroll } of cases) {
+    const page = await open(shared.browser, shared.server.url, viewport);
+    if (viewport.hasTouch) await page.tap('#screen');
+    await typeLines(page, ['', '120', '10', '60', '.8', 'Y', 'Y']);
+    await page.keyboard.type(typed);
+    await settle(page);
+    if (scroll) {
+      await page.$eval('#frame', (frame) => frame.scrollTo(0, 0));
+      await page.waitForFunction(() => document.getElementById('cursor').getBoundingClientRect().top >
+        document.getElementById('frame').getBoundingClientRect().bottom);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      // The typing area goes with the cursor as the screen scrolls.
+      const moved = await compositionPlaces(page);
+      assert.ok(near(moved.typing.bottom, moved.cursor.bottom), `${name}: the typing area left at ${moved.typing.bottom}`);
+    }
+    const session = await page.createCDPSession();
+    await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const placed = await compositionPlaces(page);
+    assert.equal(placed.text, text, name);
+    assert.ok(near(placed.parts[0].left, placed.cursor.left) && near(placed.parts[0].bottom, placed.cursor.bottom),
+      `${name}: the composition starts at ${JSON.stringify(placed.parts[0])}, the cursor at ${JSON.stringify(placed.cursor)}`);
+    const shownWidth = placed.parts.reduce((sum, part) => sum + part.width, 0);
+    assert.ok(near(shownWidth, text.length * placed.cell), `${name}: ${shownWidth} px of ${text.length} cells shown`);
+    for (const part of placed.parts) assert.ok(inside(part, placed.frame), `${name}: a part at ${JSON.stringify(part)} is out of view`);
+    assert.ok(near(placed.typing.left, placed.cursor.left) && near(placed.typing.bottom, placed.cursor.bottom),
+      `${name}: the typing area at ${JSON.stringify(placed.typing)}, the cursor at ${JSON.stringify(placed.cursor)}`);
+    await session.send('Input.insertText', { text });
+    await settle(page);
+    assert.equal(await page.$eval('#composition', (c) => c.hidden), true);
+    const columns = await page.$eval('#screen > .row', (row) => row.textContent.length);
+    assert.ok(await hasRow(page, `ENTER AC RMS VOLTAGE? ${typed}${text}`.slice(0, columns)), name);
+    await page.close();
+  }
 });
 
 test('the Keys switch gives the keys\' room to the screen, and takes it back', async () => {
