@@ -710,6 +710,17 @@ const rlcalcPage = (() => {
     allReports = true;
     foldReports();
   });
+  // The list has no scroll bar: a wheel turns it too.
+  reportsBox.addEventListener('wheel', (e) => {
+    if (e.deltaX || !e.deltaY || reportsBox.scrollWidth <= reportsBox.clientWidth) return;
+    reportsBox.scrollLeft += e.deltaY;
+    e.preventDefault();
+  }, { passive: false });
+  // Folded again when the room of their row changes.
+  const refoldReports = () => {
+    if (reports.length) foldReports();
+  };
+  window.addEventListener('resize', refoldReports);
 
   // Printing, from Print or from the browser, prints a report: the one asked
   // for, else the latest; the screen when there is none, a line for each
@@ -756,6 +767,7 @@ const rlcalcPage = (() => {
     ending.dataset.kind = kind;
     ending.dataset.status = status;
     ending.hidden = false;
+    refoldReports();
     $('run-again').focus();
     return new Promise((resolve) => {
       $('run-again').onclick = () => {
@@ -824,7 +836,9 @@ const rlcalcPage = (() => {
     // meanwhile: it is installed first, so that one reload shows the newest.
     const updating = Boolean(navigator.serviceWorker.controller);
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (updating) $('update').firstElementChild.hidden = false;
+      if (!updating) return;
+      $('update').firstElementChild.hidden = false;
+      refoldReports();
     });
     $('update-reload').addEventListener('click', async () => {
       await lookForUpdate();

@@ -261,8 +261,9 @@ test('the text is crisp at device scales 1 and 2 where a multiple of the font fi
 });
 
 test("the browser's own print prints the latest report, or the screen", async () => {
-  const page = await open(shared.browser, shared.server.url);
-  const printed = async () => {
+  let page = await open(shared.browser, shared.server.url);
+  const printed = async (other) => {
+    if (other) page = other;
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
     await page.emulateMediaType('print');
     const view = await page.$eval('#print-view', (v) => ({ text: v.textContent, shown: getComputedStyle(v).display !== 'none' }));
@@ -275,6 +276,14 @@ test("the browser's own print prints the latest report, or the screen", async ()
   await typeLines(page, reportAnswers);
   assert.equal(await printed(), fixture('worked_example.report').toString('latin1').replace(/\r\n/g, '\n'));
   await page.close();
+  // In 40 columns the screen prints as the program wrote it: the title box's
+  // rows, wrapped on the screen, are whole lines at column 18.
+  const narrow = await open(shared.browser, shared.server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
+  const lines = (await printed(narrow)).split('\n');
+  assert.ok(lines.includes(`${' '.repeat(17)}+${'='.repeat(45)}+`), lines.join('\n'));
+  assert.ok(lines.includes(`${' '.repeat(17)}|             IBM-PC VERSION 2.0              |`));
+  assert.ok(lines.includes('PRESS ANY KEY TO CONTINUE?'));
+  await narrow.close();
 });
 
 test('a paste types its text; a long one queues at most a second of tones', async () => {
