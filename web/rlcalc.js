@@ -820,12 +820,17 @@ const rlcalcPage = (() => {
     manifest.rel = 'manifest';
     manifest.href = 'rlcalc.webmanifest';
     document.head.appendChild(manifest);
-    // The worker's file is fetched past the HTTP cache, whose dates may keep
-    // an old one (a build rolled back has older ones). A tab left open looks
-    // for a new build when it is shown again, and now and then.
+    // The browser checks the worker's file past its HTTP cache, but asks the
+    // server whether the file changed since the date of the copy it has: a
+    // build rolled back has older dates, and would be "not modified". So the
+    // page first fetches the file afresh, which leaves it, and its date, in
+    // the HTTP cache for the check. It looks for a new build at each visit,
+    // when the tab is shown again, and now and then while it stays open.
     const registered = navigator.serviceWorker.register('rlcalc-sw.js', { updateViaCache: 'none' });
     registered.catch(() => { /* the page works without */ });
-    const lookForUpdate = () => registered.then((registration) => registration.update()).catch(() => { /* offline */ });
+    const lookForUpdate = () => fetch('rlcalc-sw.js', { cache: 'reload' })
+      .then(() => registered).then((registration) => registration.update()).catch(() => { /* offline */ });
+    lookForUpdate();
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'visible') lookForUpdate();
     });
@@ -834,9 +839,14 @@ const rlcalcPage = (() => {
     // is the build before: say so, and reload only when the user asks, which
     // may be in the middle of a run. A build newer still may have come
     // meanwhile: it is installed first, so that one reload shows the newest.
-    const updating = Boolean(navigator.serviceWorker.controller);
+    // The first worker of a first visit takes over the page too: that is no
+    // new build.
+    let updating = Boolean(navigator.serviceWorker.controller);
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (!updating) return;
+      if (!updating) {
+        updating = true;
+        return;
+      }
       $('update').firstElementChild.hidden = false;
       refoldReports();
     });
