@@ -554,3 +554,54 @@ test('the Keys switch gives the keys\' room to the screen, and takes it back', a
   await page.waitForFunction((row) => document.querySelector('#screen > .row').getBoundingClientRect().height === row, {}, first);
   await page.close();
 });
+
+// A host page with an autofocus field and the calculator in a frame, from
+// the same origin and from another (localhost is another origin than
+// 127.0.0.1).
+test('in a frame of another page the calculator takes the keys only once clicked', async () => {
+  for (const origin of ['same', 'cross']) {
+    const frameUrl = origin === 'same' ? '/rlcalc.html' : `http://localhost:${shared.server.port}/rlcalc.html`;
+    const host = await serve({ 'host.html': `<!doctype html><meta charset="utf-8"><title>host</title>
+<input id="field" autofocus><iframe src="${frameUrl}" width="1000" height="640"></iframe>` });
+    const page = await shared.browser.newPage();
+    await page.setViewport({ width: 1100, height: 800 });
+    await page.goto(`http://127.0.0.1:${host.port}/host.html`);
+    const calculator = await (await page.waitForSelector('iframe')).contentFrame();
+    await calculator.waitForFunction(() => window.rlcalcPage?.state() === 'waiting', { polling: 50, timeout: 10000 });
+    await new Promise((done) => setTimeout(done, 200));
+    await page.keyboard.type('hello');
+    assert.equal(await page.$eval('#field', (field) => field.value), 'hello', `${origin} origin: the host's field keeps the keys`);
+    assert.equal(await calculator.evaluate(() => document.hasFocus()), false, `${origin} origin`);
+    // A click on the screen gives it the keys.
+    await calculator.click('#screen');
+    await page.keyboard.press('Enter');
+    await calculator.waitForFunction(() => [...document.querySelectorAll('#screen > .row')].some((row) => row.textContent.startsWith('ENTER AC RMS VOLTAGE?')), { timeout: 5000 });
+    await page.close();
+    await host.close();
+  }
+});
+
+// A phone's keyboard takes some 400 of the window's 915 px: the window is
+// then as low as a low window, but the keys stay. A window that low from the
+// start folds them.
+test('the key row stays while the phone\'s keyboard is open, and folds in a low window', async () => {
+  const phone = { width: 412, isMobile: true, hasTouch: true };
+  const page = await open(shared.browser, shared.server.url, { ...phone, height: 915 });
+  await page.tap('#screen');
+  assert.equal(await focusedId(page), 'typing');
+  await page.setViewport({ ...phone, height: 500 });
+  await page.waitForFunction(() => innerHeight === 500);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false, 'the keys while the keyboard is open');
+  await page.tap('#keys [data-key=Enter]');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
+  // The keyboard closes: the window is high again.
+  await page.setViewport({ ...phone, height: 915 });
+  await page.waitForFunction(() => innerHeight === 915);
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false);
+  await page.close();
+  const low = await open(shared.browser, shared.server.url, { ...phone, height: 500 });
+  assert.equal(await low.$eval('#keys', (keys) => keys.hidden), true, 'the keys in a low window');
+  await low.close();
+});
