@@ -2,7 +2,9 @@
 // headless Chromium in the same run:
 // - the page's size, whole and gzipped;
 // - load to first screen, beside a plain page that draws 25 rows of 80
-//   characters from a script (no WebAssembly, no font);
+//   characters from a script (no WebAssembly, no font): the time its content
+//   is on the page (before the browser lays it out), and the browser's first
+//   contentful paint;
 // - key press to new frame, beside a plain page that echoes each key into a
 //   row of text.
 // Usage: node bench/web_bench.mjs build-web/rlcalc.html
@@ -37,14 +39,18 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 async function loadTimes(browser, url, firstFrame) {
   const times = [];
+  const paints = [];
+  const painted = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0;
   for (let i = 0; i < kLoads; ++i) {
     const page = await browser.newPage();
     await page.goto(url);
     await page.waitForFunction(firstFrame, { polling: 'raf' });
     times.push(await page.evaluate(firstFrame));
+    await page.waitForFunction(painted, { polling: 'raf' });
+    paints.push(await page.evaluate(painted));
     await page.close();
   }
-  return times;
+  return { times, paints };
 }
 
 // Each key goes in as a DOM key event, and the next waits until the frame it
@@ -78,8 +84,10 @@ try {
 
   const pageLoads = await loadTimes(browser, pageUrl, () => window.rlcalcPage?.timing().firstFrameAt || 0);
   const anchorLoads = await loadTimes(browser, anchorUrl, () => window.firstFrameAt || 0);
-  console.log(`load to first screen, median of ${kLoads}: ${median(pageLoads).toFixed(1)} ms; ` +
-    `plain page ${median(anchorLoads).toFixed(1)} ms; ratio ${(median(pageLoads) / median(anchorLoads)).toFixed(2)}`);
+  for (const [what, key] of [['load to first screen', 'times'], ['load to first paint', 'paints']]) {
+    const [ours, plain] = [median(pageLoads[key]), median(anchorLoads[key])];
+    console.log(`${what}, median of ${kLoads}: ${ours.toFixed(1)} ms; plain page ${plain.toFixed(1)} ms; ratio ${(ours / plain).toFixed(2)}`);
+  }
 
   const page = await browser.newPage();
   await page.goto(pageUrl);

@@ -54,9 +54,8 @@ const rlcalcPage = (() => {
       rows.push(row);
     }
     shown = new Uint32Array(width * kRows).fill(0xffffffff);
-    // Sized at once: no frame is drawn with rows of another size.
+    // Sized by the frame that shows them, before it is drawn.
     layout = null;
-    fit();
   }
 
   // The cell's width in device pixels (its height is twice that) for a
@@ -198,11 +197,14 @@ const rlcalcPage = (() => {
     at = { row, column };
     cursor.className = cursorShape;
     cursor.style.color = composition.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
-    follow();
     screen.dataset.cursorRow = row;
     screen.dataset.cursorColumn = column;
     screen.dataset.cursorShape = cursorShape;
+    // The frame is on the page: the browser lays it out and draws it next,
+    // at the size fit() gives it now if the rows are new.
     frameShownAt = performance.now();
+    if (!layout) fit();
+    follow();
     if (!frameCount) {
       firstFrameAt = frameShownAt;
       requestAnimationFrame(() => {
@@ -231,6 +233,22 @@ const rlcalcPage = (() => {
     e.clipboardData.setData('text/plain', text);
     e.preventDefault();
   });
+
+  // The program's first frame, made with the page (its glyphs, and its
+  // attributes as runs of attribute and count): drawn at once, while the
+  // program is made ready, which then draws the same. Keys typed meanwhile
+  // wait for it.
+  const kFirstFrames = /*@FIRST_FRAMES@*/{};
+  function showFirstFrame() {
+    const first = kFirstFrames[columns()];
+    if (!first) return;
+    const cells = new Uint32Array(first.glyphs.length);
+    for (let i = 0, cell = 0; i < first.attributes.length; i += 2) {
+      for (const end = cell + first.attributes[i + 1]; cell < end; ++cell) cells[cell] = first.glyphs.charCodeAt(cell) << 8 | first.attributes[i];
+    }
+    palette(first.palette);
+    show(cells, first.width, first.row, first.column, first.cursor, first.border, Uint8Array.from(first.continued));
+  }
 
   // --- Screen reader --------------------------------------------------------
   // The log receives each line as it is completed, each question as it is
@@ -561,13 +579,20 @@ const rlcalcPage = (() => {
   const kLowWindow = 560;
   const tallWindow = matchMedia(`(min-height: ${kLowWindow}px)`);
   const kKeyboardAtLeast = 120;  // CSS pixels a system keyboard takes
-  let tallest = { width: innerWidth, height: innerHeight };
-  function keyboardOpen() {
+  // The highest the window was at its width, noted from the time the typing
+  // area takes the focus (a window's size, read, needs a layout: not before
+  // the first frame).
+  let tallest = null;
+  function noteHeight() {
     const height = window.visualViewport ? visualViewport.height * visualViewport.scale : innerHeight;
-    if (innerWidth !== tallest.width) tallest = { width: innerWidth, height };
+    if (!tallest || innerWidth !== tallest.width) tallest = { width: innerWidth, height };
     tallest.height = Math.max(tallest.height, height);
-    return document.activeElement === typing && matchMedia('(pointer: coarse)').matches &&
-      height <= tallest.height - kKeyboardAtLeast;
+    return height;
+  }
+  typing.addEventListener('focus', noteHeight);
+  function keyboardOpen() {
+    if (document.activeElement !== typing || !matchMedia('(pointer: coarse)').matches) return false;
+    return noteHeight() <= tallest.height - kKeyboardAtLeast;
   }
   let keysWanted = null;  // null: as the window's height allows
   // Once the run has ended, its keys, all disabled, fold away.
@@ -872,8 +897,9 @@ const rlcalcPage = (() => {
     if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
   }
 
-  // The rows, at their size, before the program's first frame.
-  build(columns());
+
+  // Once the strip below has its controls for this window.
+  showFirstFrame();
 
   return {
     setup, show, palette, nextKey, sound, report, endRun, columns,
