@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "calculator/table.h"
 
 namespace frame {
 
@@ -12,6 +15,9 @@ struct Options {
   std::string mode = "dialogue";       // the name of the mode to run (frame/program.cpp)
   std::optional<std::string> printer;  // --printer TARGET; unset: the default printer
   bool quiet = false;
+  // --table [FILE] (mode "table"): circuits as rows in, rows out, no screen.
+  std::string table_file = "-";                                    // FILE, or - for standard input
+  calculator::TableFormat format = calculator::TableFormat::kCsv;  // --format csv|json
 };
 
 struct ShowHelp {};

@@ -12,6 +12,7 @@
 #include "frame/ends.h"
 #include "frame/session.h"
 #include "frame/system.h"
+#include "frame/table_mode.h"
 #include "printers/printers.h"
 
 namespace frame {
@@ -41,8 +42,10 @@ int run_dialogue(const Options& options) {
   std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
   Ending ending = run_session(*console, *printer);
   printer.reset();
-  console.reset();
   system::settle(ending);
+  // A console whose window closes with the program shows the reasons first.
+  console->show_reasons(ending.diagnostics());
+  console.reset();
   std::fputs(ending.diagnostics().c_str(), stderr);
   return ending.status();
 }
@@ -55,6 +58,7 @@ struct Mode {
 // The program's modes by name, as Options::mode gives them.
 constexpr Mode kModes[] = {
     {"dialogue", run_dialogue},
+    {"table", run_table_mode},
 };
 
 int run_mode(const Options& options) {

@@ -20,8 +20,7 @@ struct ConsoleEntry {
 // streams.
 std::span<const ConsoleEntry> consoles();
 
-// The run's end as the system knows it, once the console and the printer
-// are gone.
+// The run's end as the system knows it, once the printer is gone.
 void settle(Ending& ending);
 
 // Everything is handed back and said; the program is about to exit.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/device/devices.h"
 #include "core/device/interruption.h"
@@ -42,6 +43,10 @@ class Console {
   // Starts showing this screen model; called once, right after start-up made
   // it. The display's hand_back() gives the device back as it was found.
   virtual Display& attach(Screen& screen) = 0;
+  // The run is over and the printer closed; `reasons` are the lines that
+  // stderr gets, or nothing. A console whose window closes with the program
+  // shows them there before it closes; the others leave them to stderr.
+  virtual void show_reasons(std::string_view /*reasons*/) {}
 };
 
 // How the program opens a console for a run (each console folder has one,

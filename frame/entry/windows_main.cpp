@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "os/wide_text.h"
 
 namespace {
-
-std::string utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
 
 const frame::SystemHelp kHelp{
     "                    where reports go: a file's path (appended to), a device\n"
@@ -39,7 +33,7 @@ const frame::SystemHelp kHelp{
     "CR LF line ends; the end of input is a break. Pipes and files are UTF-8;\n"
     "the console is read and written as Unicode, whatever its code page.\n"
     "Started by a double-click, the window keeps the last screen until a key\n"
-    "is pressed.\n",
+    "is pressed, with what went wrong with the printer below it.\n",
     "  NO_COLOR        when set and not empty, the screen is in the console's\n"
     "                  own colours.\n",
     "line; 129 when the console window is closed or the user logs off or the\n"
@@ -53,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   // /? asks for the help, as it does of Windows' own commands.
   for (int i = 0; i < argc; ++i)
-    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : utf8(argv[i]));
+    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : os::windows::utf8(argv[i]));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);

@@ -107,6 +107,8 @@ const KeyCase kKeyCases[] = {
     {"Backspace", typed("abcd") + repeated(kLeft, 2), character(8), "acd", 1, false, "acd",
      kSilent},
     {"BackspaceAtEnd", typed("abcd"), character(8), "abc", 3, false, "abc", kSilent},
+    {"BackspaceAfterTheFirstCharacter", typed("ab") + std::vector{kLeft}, character(8), "b", 0,
+     false, "b", kSilent},
     {"BackspaceAtStartIsSilent", typed("ab") + repeated(kLeft, 2), character(8), "ab", 0, false,
      "ab", kSilent},
     {"BackspaceKeepsInsert", typed("ab") + std::vector{kIns}, character(8), "a", 1, true, "a",

@@ -94,7 +94,8 @@ start_rlcalc() {
   start_command env "$@" "$RLCALC" --printer "$PRINTER" $QUIET
 }
 
-# start_command PROGRAM ARGS...: as start_rlcalc, for any command line.
+# start_command PROGRAM ARGS...: as start_rlcalc, for any command line; it
+# waits for START_TEXT, the dialogue's first question when unset.
 start_command() {
   end_session
   STARTS=$((STARTS + 1))
@@ -112,7 +113,7 @@ SCRIPT
     "env TERM=xterm-256color LANG=C.UTF-8 $PANE_SHELL"
   tmux -L "$SOCKET" set-option -g status off
   tmux -L "$SOCKET" send-keys "clear; . '$WORK/run.sh'" Enter
-  wait_for "PRESS ANY KEY TO CONTINUE?"
+  wait_for "${START_TEXT-PRESS ANY KEY TO CONTINUE?}"
 }
 
 screen() { tmux -L "$SOCKET" capture-pane -p; }
