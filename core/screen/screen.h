@@ -103,7 +103,7 @@ class Screen {
   Speaker& speaker_;
   std::vector<Cell> cells_;
   std::vector<uint8_t> continued_at_;  // per stored row, as cells_
-  int top_ = 0;  // where row 1 is stored
+  int top_ = 0;                        // where row 1 is stored
   Position cursor_;
   uint8_t attribute_ = 0x07;
   int foreground_ = 7;

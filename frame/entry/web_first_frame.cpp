@@ -72,12 +72,12 @@ class FirstFrame : public core::Display {
     consoles::web::PageFrame frame;
     frame.take(*screen_);
     std::printf(
-        "{\"palette\":%s,\"glyphs\":%s,\"attributes\":%s,\"width\":%d,\"row\":%d,\"column\":%d,\"cursor\":\"%s\","
+        "{\"palette\":%s,\"glyphs\":%s,\"attributes\":%s,\"width\":%d,\"row\":%d,\"column\":%d,"
+        "\"cursor\":\"%s\","
         "\"border\":%d,\"continued\":%s}\n",
         json_list(consoles::web::page_palette()).c_str(), json_glyphs(frame.cells).c_str(),
-        json_list(attribute_runs(frame.cells)).c_str(),
-        frame.width, frame.row, frame.column, frame.cursor, frame.border,
-        json_list(frame.continued).c_str());
+        json_list(attribute_runs(frame.cells)).c_str(), frame.width, frame.row, frame.column,
+        frame.cursor, frame.border, json_list(frame.continued).c_str());
     std::fflush(stdout);
     std::exit(0);
   }
