@@ -37,20 +37,23 @@ document.addEventListener('keydown', (e) => {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function loadTimes(browser, url, firstFrame) {
-  const times = [];
-  const paints = [];
+// One load of each page in turn, so that what else the machine does meanwhile
+// weighs on both alike.
+async function loadTimes(browser, pages) {
   const painted = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0;
+  const results = pages.map(() => ({ times: [], paints: [] }));
   for (let i = 0; i < kLoads; ++i) {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForFunction(firstFrame, { polling: 'raf' });
-    times.push(await page.evaluate(firstFrame));
-    await page.waitForFunction(painted, { polling: 'raf' });
-    paints.push(await page.evaluate(painted));
-    await page.close();
+    for (const [n, { url, firstFrame }] of pages.entries()) {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await page.waitForFunction(firstFrame, { polling: 'raf' });
+      results[n].times.push(await page.evaluate(firstFrame));
+      await page.waitForFunction(painted, { polling: 'raf' });
+      results[n].paints.push(await page.evaluate(painted));
+      await page.close();
+    }
   }
-  return { times, paints };
+  return results;
 }
 
 // Each key goes in as a DOM key event, and the next waits until the frame it
@@ -82,8 +85,10 @@ try {
   const gzipped = gzipSync(file, { level: 9 }).length;
   console.log(`page size: ${(file.length / 1024).toFixed(1)} KB, gzipped ${(gzipped / 1024).toFixed(1)} KB`);
 
-  const pageLoads = await loadTimes(browser, pageUrl, () => window.rlcalcPage?.timing().firstFrameAt || 0);
-  const anchorLoads = await loadTimes(browser, anchorUrl, () => window.firstFrameAt || 0);
+  const [pageLoads, anchorLoads] = await loadTimes(browser, [
+    { url: pageUrl, firstFrame: () => window.rlcalcPage?.timing().firstFrameAt || 0 },
+    { url: anchorUrl, firstFrame: () => window.firstFrameAt || 0 },
+  ]);
   for (const [what, key] of [['load to first screen', 'times'], ['load to first paint', 'paints']]) {
     const [ours, plain] = [median(pageLoads[key]), median(anchorLoads[key])];
     console.log(`${what}, median of ${kLoads}: ${ours.toFixed(1)} ms; plain page ${plain.toFixed(1)} ms; ratio ${(ours / plain).toFixed(2)}`);

@@ -72,8 +72,11 @@ const rlcalcPage = (() => {
   }
 
   // The screen keeps its size and place while the window keeps its own and
-  // the screen still fits: the strip below changes as the run goes on.
+  // the screen still fits: the strip below changes as the run goes on. The
+  // first fit waits for the end of the page's script, which gives the strip
+  // its controls for the window.
   let layout = null;
+  let pageReady = false;
   function fit() {
     if (!width) return;
     const ratio = window.devicePixelRatio || 1;
@@ -203,7 +206,7 @@ const rlcalcPage = (() => {
     // The frame is on the page: the browser lays it out and draws it next,
     // at the size fit() gives it now if the rows are new.
     frameShownAt = performance.now();
-    if (!layout) fit();
+    if (!layout && pageReady) fit();
     follow();
     if (!frameCount) {
       firstFrameAt = frameShownAt;
@@ -239,7 +242,7 @@ const rlcalcPage = (() => {
   // program is made ready, which then draws the same. Keys typed meanwhile
   // wait for it.
   const kFirstFrames = /*@FIRST_FRAMES@*/{};
-  function showFirstFrame() {
+  (function showFirstFrame() {
     const first = kFirstFrames[columns()];
     if (!first) return;
     const cells = new Uint32Array(first.glyphs.length);
@@ -248,7 +251,7 @@ const rlcalcPage = (() => {
     }
     palette(first.palette);
     show(cells, first.width, first.row, first.column, first.cursor, first.border, Uint8Array.from(first.continued));
-  }
+  })();
 
   // --- Screen reader --------------------------------------------------------
   // The log receives each line as it is completed, each question as it is
@@ -898,8 +901,10 @@ const rlcalcPage = (() => {
   }
 
 
-  // Once the strip below has its controls for this window.
-  showFirstFrame();
+  // The screen's size, for the first frame or for the program's: before the
+  // browser draws either.
+  pageReady = true;
+  if (width) fit();
 
   return {
     setup, show, palette, nextKey, sound, report, endRun, columns,
