@@ -22,8 +22,10 @@
 //   console has the modes of its terminal kept over stops (keep_modes) or
 //   takes them as flags in its own flow (flag_job_signals).
 //
-// A process in the background does not touch the terminal: modes are put
-// back or set only while it is in the terminal's foreground process group.
+// A process in the background does not take the terminal: the modes it runs
+// with are set only while it is in the terminal's foreground process group.
+// What it changed is put back wherever it is, as the shell may have taken
+// the terminal before the program could hand it back.
 
 #include <signal.h>
 
@@ -68,7 +70,7 @@ bool wait_for_foreground(int fd, const core::Interruption& interruption);
 // back at the console's end, a crash's and a stop's. Taken again after a
 // stop: what the shell left is what is handed back from then on.
 void save_terminal_modes();
-// Puts them back, when in the foreground; async-signal-safe.
+// Puts them back; async-signal-safe.
 void put_back_terminal_modes();
 
 // What a crash writes to stdout before it puts the modes back, while the

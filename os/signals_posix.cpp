@@ -71,11 +71,13 @@ class TtouHeld {
   sigset_t outside_;
 };
 
+// Also in the background: the shell may have taken the terminal before the
+// program could hand it back (a stop of the whole job).
 void put_back_modes() {
   const TtouHeld held;
-  if (drop_unread && found_saved[0] && in_foreground(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+  if (drop_unread && found_saved[0]) tcflush(STDIN_FILENO, TCIFLUSH);
   for (int fd : {STDIN_FILENO, STDOUT_FILENO})
-    if (found_saved[fd] && in_foreground(fd)) tcsetattr(fd, TCSADRAIN, &found_modes[fd]);
+    if (found_saved[fd]) tcsetattr(fd, TCSADRAIN, &found_modes[fd]);
   modes_set = 0;
 }
 

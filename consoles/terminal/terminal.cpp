@@ -191,14 +191,16 @@ TerminalState::~TerminalState() {
   delscreen(curses);
 }
 
-// In the background the terminal is the shell's already, and is left as it is.
+// Also when the shell has taken the terminal already (a stop of the whole
+// job, which the shell may see before the program has handed it over): the
+// terminal's modes are the program's until it does.
 void TerminalState::leave() {
-  if (os::posix::in_foreground(STDOUT_FILENO)) {
-    endwin();
-    os::posix::put_back_terminal_modes();
-    if (cursor_shape_changed()) write_terminal(shapes.reset);
+  endwin();
+  os::posix::put_back_terminal_modes();
+  if (cursor_shape_changed()) {
+    write_terminal(shapes.reset);
+    set_cursor_shape_changed(false);
   }
-  set_cursor_shape_changed(false);
   set_taken(false);
   taken = false;
 }
@@ -304,10 +306,6 @@ void TerminalDisplay::hand_back() {
   const SignalBlock block;
   if (!state_.taken) return;
   state_.speaker.stop();
-  if (!os::posix::in_foreground(STDOUT_FILENO)) {
-    state_.leave();
-    return;
-  }
   // Without an alternate screen, what the terminal shows at the end stays.
   if (!state_.alternate_screen) renderer_.draw(std::exchange(state_.redraw, false));
   state_.leave();
