@@ -99,3 +99,31 @@ ended "unread typing"
 wait_for "bash-5.2#"
 sleep 0.3
 ! screen | grep -qE '# 12$' || fail "the shell got the typing the program never took"
+
+# Keys from a pipe, the transcript on the terminal: plain mode, each piped
+# answer shown after its question.
+run_in_pane "printf '\\n10\\n' | $plain"
+wait_status 130
+history | grep -qxF "ENTER AC RMS VOLTAGE? 10" || fail "piped keys: the answer is not shown"
+
+# Typed at one terminal with the transcript on another (in plain mode, as
+# a dumb terminal): two terminals, so the typing's echo is off, and the
+# transcript shows each answer.
+tmux -L "$SOCKET" split-window -d "sleep 600"
+other() { tmux -L "$SOCKET" capture-pane -p -t :.1; }
+# other_shows TEXT: until the other terminal shows TEXT.
+other_shows() {
+  for _ in $(seq "$WAIT_TENTHS"); do other | grep -qF "$1" && return 0; sleep 0.1; done
+  fail "the other terminal never showed: $1"
+}
+run_in_pane "$RECORD_PID env TERM=dumb $plain >$(tmux -L "$SOCKET" display -p -t :.1 '#{pane_tty}')"
+other_shows "PRESS ANY KEY"
+keys Enter
+other_shows "ENTER AC RMS VOLTAGE?"
+keys -l 10
+keys Enter
+other_shows "ENTER AC RMS CURRENT?"
+other | grep -qxF "ENTER AC RMS VOLTAGE? 10" || fail "two terminals: the transcript left the answer out: $(other)"
+! screen | grep -qF 10 || fail "two terminals: the typing was echoed"
+kill -TERM "$(rlcalc_pid)"
+ended "two terminals"
