@@ -7,6 +7,7 @@
 #   bench/plain_batch.sh [RLCALC]     RUNS=n sets the number of timed runs
 set -euo pipefail
 export LC_ALL=C
+source "$(dirname "$0")/lib.bash"
 
 rlcalc=${1:-build-release/rlcalc}
 runs=${RUNS:-11}
@@ -39,26 +40,14 @@ answers $calculations >"$work/keys"
   done <"$work/values"
 } >"$work/bc.in"
 
-# Microseconds, read without starting a process.
-now() { echo "${EPOCHREALTIME/./}"; }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-
 run_rlcalc() { "$rlcalc" --printer none <"$work/keys" >/dev/null; }
 run_bc() { bc -l <"$work/bc.in" >/dev/null; }
 
 if ! command -v bc >/dev/null; then
   echo "plain_batch: bc not found; the batch timing is skipped (apt-get install bc)"
 else
-  run_rlcalc
-  run_bc
-  for ((i = 0; i < runs; i++)); do
-    t0=$(now); run_rlcalc; t1=$(now); run_bc; t2=$(now)
-    echo $((t1 - t0)) >>"$work/t_rlcalc"
-    echo $((t2 - t1)) >>"$work/t_bc"
-  done
-  r=$(median <"$work/t_rlcalc")
-  b=$(median <"$work/t_bc")
-  awk -v r="$r" -v b="$b" -v n=$calculations 'BEGIN {
+  side_by_side "$runs" run_rlcalc run_bc
+  awk -v r="$A_US" -v b="$B_US" -v n=$calculations 'BEGIN {
     printf "plain batch, %d calculations: rlcalc %.2f ms, bc -l %.2f ms, rlcalc/bc %.2fx\n",
            n, r / 1e3, b / 1e3, r / b }'
 fi

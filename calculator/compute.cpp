@@ -47,6 +47,10 @@ Single cut_to_hundredths(Statement& statement, Single x, Single& hundreds) {
 
 }  // namespace
 
+bool power_factor_accepted(Single power_factor) {
+  return power_factor <= Single::from_integer(1);
+}
+
 void compute_circuit(State& s, CircuitTrace* trace) {
   CircuitTrace traced;
   Single reactance_hundreds;  // not kept in the trace

@@ -25,6 +25,10 @@ struct CircuitTrace {
   std::array<int, 7> calls{};
 };
 
+// Whether the power factor question takes the value: at most 1, any value
+// below included. One above 1 is asked again.
+bool power_factor_accepted(arith::Single power_factor);
+
 // Reads voltage, current, frequency and power factor; writes the seven results
 // in step order. Errors 5, 6 and 11 propagate from the arithmetic.
 void compute_circuit(State& s, CircuitTrace* trace = nullptr);

@@ -105,12 +105,11 @@ class Dialogue {
     state_.current = input_.ask_number("ENTER AC RMS CURRENT");
     at(Place::kFrequencyQuestion);
     state_.frequency = input_.ask_number("ENTER OPERATING FREQUENCY IN HERTZ");
-    const Single one = Single::from_integer(1);
     do {
       at(Place::kPowerFactorQuestion);
       state_.power_factor = input_.ask_number("ENTER DESIRED POWER FACTOR (<=1)");
       at(Place::kPowerFactorTest);
-    } while (state_.power_factor > one);
+    } while (!power_factor_accepted(state_.power_factor));
   }
 
   void show_results() {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "arith/run_error.h"
+
 namespace calculator {
 namespace {
 
@@ -23,6 +25,13 @@ std::string format_location(uint16_t offset) {
   append_hex4(text, kCodeSegment);
   text += ':';
   append_hex4(text, offset);
+  return text;
+}
+
+std::string error_report_line(int code, uint16_t offset) {
+  std::string text(arith::error_message(code));
+  text += " at address ";
+  text += format_location(offset);
   return text;
 }
 

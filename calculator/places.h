@@ -150,4 +150,8 @@ class Statement {
 // "SSSS:OOOO", upper-case hexadecimal.
 std::string format_location(uint16_t offset);
 
+// The line of a fatal error's report: its message, " at address " and the
+// location of the call that raised it.
+std::string error_report_line(int code, uint16_t offset);
+
 }  // namespace calculator

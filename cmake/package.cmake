@@ -54,6 +54,9 @@ License: Expat
 ]])
 
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's pictures and documents, where its links find them.
+file(GLOB docs ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # A package whose version has no Debian revision is a native one, and its
 # change log is changelog.gz; it names the version it was built as.

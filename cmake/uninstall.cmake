@@ -1,26 +1,87 @@
-# Removes what an install put in place, as listed in its manifest, and the
-# program's own folders (share/doc/rlcalc, share/rlcalc) once they are empty:
-#   cmake -DMANIFEST=build/install_manifest.txt -P cmake/uninstall.cmake
-if(NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "${MANIFEST} does not exist: nothing was installed from this build")
+# What `make install` put in place, kept so that `make uninstall` removes
+# exactly that: one record a DESTDIR (no DESTDIR is one too), in the folder
+# RECORDS, of every file the installs under it put in place, as they lie
+# on disk (the DESTDIR in front).
+#   cmake -DRECORDS=build/installed -DMANIFEST=build/install_manifest.txt -P uninstall.cmake
+#     after `cmake --install`: adds the files of its manifest to the record
+#   cmake -DRECORDS=build/installed -P uninstall.cmake
+#     removes the files of the record, the program's own folders
+#     (share/doc/rlcalc, share/rlcalc) once they are empty, and the record
+# Both take DESTDIR from the environment, as `cmake --install` does.
+set(destdir "$ENV{DESTDIR}")
+if(destdir)
+  get_filename_component(destdir "${destdir}" ABSOLUTE)
+  string(REGEX REPLACE "/+$" "" destdir "${destdir}")
 endif()
-file(STRINGS "${MANIFEST}" installed)
+if(destdir)
+  string(SHA1 key "${destdir}")
+  string(SUBSTRING ${key} 0 12 key)
+  set(record "${RECORDS}/destdir-${key}.txt")
+  set(where "under DESTDIR=${destdir}")
+else()
+  set(record "${RECORDS}/no-destdir.txt")
+  set(where "without DESTDIR")
+endif()
+
+if(DEFINED MANIFEST)
+  file(STRINGS "${MANIFEST}" installed)
+  list(TRANSFORM installed PREPEND "${destdir}")
+  if(EXISTS "${record}")
+    file(STRINGS "${record}" recorded REGEX "^/")
+    list(APPEND installed ${recorded})
+  endif()
+  list(REMOVE_DUPLICATES installed)
+  list(SORT installed)
+  list(JOIN installed "\n" lines)
+  file(WRITE "${record}" "# DESTDIR=${destdir}\n${lines}\n")
+  return()
+endif()
+
+if(NOT EXISTS "${record}")
+  file(GLOB records "${RECORDS}/*.txt")
+  set(known)
+  foreach(other IN LISTS records)
+    file(STRINGS "${other}" first LIMIT_COUNT 1)
+    string(REPLACE "# DESTDIR=" "" first "${first}")
+    if(first)
+      string(APPEND known "\n  make uninstall DESTDIR=${first}")
+    else()
+      string(APPEND known "\n  make uninstall")
+    endif()
+  endforeach()
+  if(known)
+    set(known "; the installs from it are undone by:${known}")
+  endif()
+  message(FATAL_ERROR "Nothing was installed from this build ${where}${known}")
+endif()
+
+file(STRINGS "${record}" installed REGEX "^/")
 set(folders)
+set(removed 0)
 foreach(file IN LISTS installed)
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
     file(REMOVE "${file}")
+    math(EXPR removed "${removed} + 1")
   endif()
+  # The program's own folders: share/doc/rlcalc, share/rlcalc and theirs.
   get_filename_component(folder "${file}" DIRECTORY)
-  get_filename_component(name "${folder}" NAME)
-  if(name STREQUAL rlcalc)
+  string(LENGTH "${destdir}" skip)
+  string(SUBSTRING "${folder}" ${skip} -1 installed_folder)
+  while(installed_folder MATCHES "/share/(doc/)?rlcalc(/.*)?$")
     list(APPEND folders "${folder}")
-  endif()
+    get_filename_component(folder "${folder}" DIRECTORY)
+    get_filename_component(installed_folder "${installed_folder}" DIRECTORY)
+  endwhile()
 endforeach()
 list(REMOVE_DUPLICATES folders)
+# The deepest first, so that a folder whose folders are gone is empty.
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
   file(GLOB left "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
+file(REMOVE "${record}")
+message(STATUS "Removed ${removed} files installed ${where}")

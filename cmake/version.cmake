@@ -1,9 +1,16 @@
 # RLCALC_VERSION: the one version that --version, the man page and the
-# package show. It is the project's version; a build from any commit but the
-# release's tag (v1.2) adds the commit it was built from: 1.2+g1a2b3c4.
-# A release's source archive holds RELEASE, the version, date and time
-# of the commit it was made from (tools/release), and gives the same; outside
-# a git checkout and without that file it is the project's version alone.
+# package show, as Debian compares versions:
+# - A release's source archive holds RELEASE, the version, date and time of
+#   the commit it was made from (tools/release). It wins, also when the tree
+#   has been put in a git repository of its own.
+# - In the project's git checkout, the commit tagged v1.2 (the project's
+#   version) is 1.2. Any other commit is a snapshot of the release it leads
+#   to, 1.2~git20261225.412.66e27f3: the commit's day (UTC), the number of
+#   commits in its history, and the commit. Snapshots sort by day, a child
+#   above its parent on the same day, and every one below 1.2 itself. A
+#   commit after the tag, before the project's version names the next
+#   release, is 1.2+git..., above 1.2.
+# - Elsewhere it is the project's version alone.
 
 set(RLCALC_VERSION ${PROJECT_VERSION})
 # RLCALC_VERSION_DATE: when that version was made (RFC 2822), for the
@@ -12,7 +19,16 @@ set(RLCALC_VERSION ${PROJECT_VERSION})
 string(TIMESTAMP RLCALC_VERSION_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 string(TIMESTAMP RLCALC_VERSION_EPOCH "%s" UTC)
 
-find_package(Git QUIET)
+if(EXISTS ${PROJECT_SOURCE_DIR}/RELEASE)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/RELEASE lines)
+  list(GET lines 0 RLCALC_VERSION)
+  list(GET lines 1 RLCALC_VERSION_DATE)
+  list(GET lines 2 RLCALC_VERSION_EPOCH)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/RELEASE)
+else()
+  find_package(Git QUIET)
+endif()
+
 if(GIT_FOUND)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
@@ -25,7 +41,9 @@ if(GIT_FOUND)
 endif()
 
 if(DEFINED source_dir AND toplevel STREQUAL source_dir)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%h%n%cD%n%ct --abbrev=7
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+                          ${GIT_EXECUTABLE} log -1 --format=%h%n%cD%n%ct%n%cd
+                          --date=format-local:%Y%m%d --abbrev=7
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   RESULT_VARIABLE no_commit OUTPUT_VARIABLE lines ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -34,30 +52,38 @@ if(DEFINED source_dir AND toplevel STREQUAL source_dir)
     list(GET lines 0 commit)
     list(GET lines 1 RLCALC_VERSION_DATE)
     list(GET lines 2 RLCALC_VERSION_EPOCH)
+    list(GET lines 3 day)
   endif()
-elseif(EXISTS ${PROJECT_SOURCE_DIR}/RELEASE)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/RELEASE lines)
-  list(GET lines 0 RLCALC_VERSION)
-  list(GET lines 1 RLCALC_VERSION_DATE)
-  list(GET lines 2 RLCALC_VERSION_EPOCH)
 endif()
 
 if(commit)
-  execute_process(COMMAND ${GIT_EXECUTABLE} describe --tags --exact-match --match v${PROJECT_VERSION}
-                          HEAD
+  set(tag v${PROJECT_VERSION})
+  execute_process(COMMAND ${GIT_EXECUTABLE} describe --tags --exact-match --match ${tag} HEAD
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   RESULT_VARIABLE not_the_release OUTPUT_QUIET ERROR_QUIET)
   if(not_the_release)
-    string(APPEND RLCALC_VERSION "+g${commit}")
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${GIT_EXECUTABLE} merge-base --is-ancestor ${tag} HEAD
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    RESULT_VARIABLE before_the_release OUTPUT_QUIET ERROR_QUIET)
+    if(before_the_release)
+      set(side "~")
+    else()
+      set(side "+")
+    endif()
+    string(APPEND RLCALC_VERSION "${side}git${day}.${count}.${commit}")
   endif()
 
-  # A commit, a checkout or a reset rewrites one of these files, and the
-  # build then configures again by itself, so the version never goes stale.
+  # A commit, a checkout, a reset or a tag rewrites one of these files, and
+  # the build then configures again by itself, so the version never goes
+  # stale.
   execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                   OUTPUT_VARIABLE branch ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(git_paths)
-  foreach(name HEAD logs/HEAD ${branch})
+  foreach(name HEAD logs/HEAD ${branch} refs/tags packed-refs)
     list(APPEND git_paths --git-path ${name})
   endforeach()
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse ${git_paths}

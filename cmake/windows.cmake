@@ -26,17 +26,17 @@ set_source_files_properties(${PROJECT_BINARY_DIR}/rlcalc.rc PROPERTIES OBJECT_DE
 enable_language(RC)
 target_sources(rlcalc PRIVATE ${PROJECT_BINARY_DIR}/rlcalc.rc)
 
-# The zip's README is made from the parts of README.md marked for it, and
-# its licence is LICENSE, both as CR LF text.
+# The zip's README is the text written for Windows users, and its licence
+# is LICENSE, both as CR LF text.
 set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(readme ${package_dir}/README.txt)
 set(licence ${package_dir}/LICENSE.txt)
 add_custom_command(OUTPUT ${readme}
                    COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tools/windows-readme
-                           ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                           ${PROJECT_SOURCE_DIR}/tools/windows-readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
                            ${RLCALC_VERSION} ${readme}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/tools/windows-readme ${PROJECT_SOURCE_DIR}/README.md
-                           ${PROJECT_SOURCE_DIR}/LICENSE
+                   DEPENDS ${PROJECT_SOURCE_DIR}/tools/windows-readme
+                           ${PROJECT_SOURCE_DIR}/tools/windows-readme.txt ${PROJECT_SOURCE_DIR}/LICENSE
                    VERBATIM)
 add_custom_command(OUTPUT ${licence}
                    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE

@@ -17,6 +17,8 @@ enum class EndKind {
   kWriteFailure,  // the screen's output could not be written
   kUsage,         // a command line that cannot be run
   kOutOfMemory,   // too little memory to start, or to go on
+  kDataError,     // the table mode: a row of the table had an error
+  kNoInput,       // the table mode: the table could not be opened or read
 };
 
 struct EndEntry {
@@ -26,7 +28,7 @@ struct EndEntry {
   std::string_view words;
 };
 
-inline constexpr std::array<EndEntry, 7> kEnds = {{
+inline constexpr std::array<EndEntry, 9> kEnds = {{
     {EndKind::kOrderly, "orderly", 0, "The program ended"},
     {EndKind::kErrorReport, "error", 0, "The program ended with an error report"},
     {EndKind::kBreak, "break", 130, "The program ended with a break"},
@@ -34,6 +36,8 @@ inline constexpr std::array<EndEntry, 7> kEnds = {{
     {EndKind::kWriteFailure, "write-failure", 1, "The program could not write its output"},
     {EndKind::kUsage, "usage", 2, "The command line could not be run"},
     {EndKind::kOutOfMemory, "out-of-memory", 1, "The program ran out of memory"},
+    {EndKind::kDataError, "data-error", 65, "A row of the table had an error"},
+    {EndKind::kNoInput, "no-input", 66, "The table could not be read"},
 }};
 
 constexpr const EndEntry& end_entry(EndKind kind) {

@@ -12,9 +12,32 @@
 
 namespace frame {
 
-const char kUsageText[] = "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n";
+const char kUsageText[] =
+    "usage: rlcalc [-p TARGET] [-q] [-h] [-V]\n"
+    "       rlcalc -t [-f csv|json] [FILE]\n";
 
 const char kVersionText[] = "rlcalc " RLCALC_VERSION "\n";
+
+namespace {
+
+const char kTableHelp[] =
+    "\n"
+    "Table mode: each row is a circuit: voltage, current, frequency and power\n"
+    "factor, separated by commas, semicolons, tabs or blanks. A first row with\n"
+    "no number in it is a header; blank rows and rows that begin with # are\n"
+    "skipped; LF or CR LF, and a UTF-8 byte-order mark. Each field is read as\n"
+    "the dialogue reads that answer. Columns (JSON keys): line, voltage,\n"
+    "current, frequency, power_factor, resistor_ohms, reactance_ohms,\n"
+    "inductor_mh, power_watts, error, code, each number in the screen's digits\n"
+    "(.8, 5E+08); in JSON they are strings, and null when missing. A bad row is\n"
+    "its row's error (?Redo from start, Overflow, Power factor above 1, wrong\n"
+    "number of fields, Division by zero at address ... with its code) and is\n"
+    "named on stderr as FILE:LINE: message. Exit status: 0 when every row was\n"
+    "sized, 65 when a row had an error, 66 when FILE cannot be read, 1 when the\n"
+    "rows cannot be written, 2 for a bad command line.\n"
+    "One circuit: rlcalc -t <<< 120,10,60,.8\n";
+
+}  // namespace
 
 std::string help_text(const SystemHelp& system) {
   return std::string(kUsageText) +
@@ -27,6 +50,11 @@ std::string help_text(const SystemHelp& system) {
          "  -p, --printer TARGET\n" +
          system.printer +
          "  -q, --quiet       no sound.\n"
+         "  -t, --table [FILE]\n"
+         "                    the table mode: circuits as rows from FILE or, for - or\n"
+         "                    none, stdin; the results as rows on stdout, no screen.\n"
+         "  -f, --format csv|json\n"
+         "                    the table's output: CSV (the default) or JSON Lines.\n"
          "  -h, --help        this text.\n"
          "  -V, --version     the version.\n"
          "Long options may be shortened to any unambiguous prefix; -- ends the options.\n"
@@ -45,7 +73,7 @@ std::string help_text(const SystemHelp& system) {
          "Exit status: 0 after the farewell; the error's code after an error report\n"
          "(5, 6, 11, 24, 25, 27, 68); 130 after a break, the end of input included;\n"
          "1 when the output cannot be written or memory runs out; 2 for a bad command\n" +
-         system.exit_status;
+         system.exit_status + kTableHelp;
 }
 
 namespace {
@@ -57,14 +85,13 @@ struct OptionName {
 };
 
 constexpr OptionName kOptionNames[] = {
-    {'p', "printer", true},
-    {'q', "quiet", false},
-    {'h', "help", false},
-    {'V', "version", false},
+    {'p', "printer", true},  {'q', "quiet", false}, {'h', "help", false},
+    {'V', "version", false}, {'t', "table", false}, {'f', "format", true},
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
 const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
+const char kFormatNames[] = "option --format needs csv or json";
 
 const OptionName* by_letter(char letter) {
   for (const OptionName& o : kOptionNames)
@@ -104,6 +131,8 @@ class Reader {
   const char* const* argv_;
   int next_ = 1;
   Options options_;
+  bool format_given_ = false;
+  std::vector<std::string_view> operands_;
 };
 
 std::optional<Command> Reader::apply(const OptionName& option,
@@ -116,6 +145,18 @@ std::optional<Command> Reader::apply(const OptionName& option,
     case 'q':
       options_.quiet = true;
       return std::nullopt;
+    case 't':
+      options_.mode = "table";
+      return std::nullopt;
+    case 'f':
+      if (target == "csv")
+        options_.format = calculator::TableFormat::kCsv;
+      else if (target == "json")
+        options_.format = calculator::TableFormat::kJson;
+      else
+        return UsageError{kFormatNames};
+      format_given_ = true;
+      return std::nullopt;
     case 'h':
       return ShowHelp{};
     default:
@@ -126,7 +167,11 @@ std::optional<Command> Reader::apply(const OptionName& option,
 Command Reader::read() {
   while (const std::optional<std::string_view> argument = next_argument()) {
     const std::string_view arg = *argument;
-    if (arg == "--") break;
+    if (arg == "--") {
+      while (const std::optional<std::string_view> operand = next_argument())
+        operands_.push_back(*operand);
+      break;
+    }
     if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
       const std::string_view name = arg.substr(2, equals - 2);
@@ -146,8 +191,8 @@ Command Reader::read() {
       continue;
     }
     if (!arg.starts_with("-") || arg == "-") {
-      --next_;
-      break;
+      operands_.push_back(arg);
+      continue;
     }
     for (std::size_t i = 1; i < arg.size(); ++i) {
       const OptionName* option = by_letter(arg[i]);
@@ -158,7 +203,13 @@ Command Reader::read() {
       if (option->takes_target) break;
     }
   }
-  if (next_ < argc_) return UsageError{"unexpected argument '" + std::string(argv_[next_]) + "'"};
+  // The table's FILE is the one argument that is not an option.
+  const bool table = options_.mode == "table";
+  const std::size_t operands_allowed = table ? 1 : 0;
+  if (operands_.size() > operands_allowed)
+    return UsageError{"unexpected argument '" + std::string(operands_[operands_allowed]) + "'"};
+  if (!operands_.empty()) options_.table_file = std::string(operands_.front());
+  if (format_given_ && !table) return UsageError{"option --format needs --table"};
   if (options_.printer && !printers::parse_printer_target(*options_.printer))
     return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
   return options_;

@@ -5,12 +5,19 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
+
+#include "calculator/table.h"
 
 namespace frame {
 
 struct Options {
+  std::string mode = "dialogue";       // the name of the mode to run (frame/program.cpp)
   std::optional<std::string> printer;  // --printer TARGET; unset: the default printer
   bool quiet = false;
+  // --table [FILE] (mode "table"): circuits as rows in, rows out, no screen.
+  std::string table_file = "-";                                    // FILE, or - for standard input
+  calculator::TableFormat format = calculator::TableFormat::kCsv;  // --format csv|json
 };
 
 struct ShowHelp {};

@@ -19,9 +19,7 @@ void screen_text(core::Output& out, std::string_view text) {
 
 void error_report(core::Output& out, const arith::RunError& error, uint16_t place) {
   out.screen_line_end();
-  screen_text(out, arith::error_message(error.code()));
-  screen_text(out, " at address ");
-  screen_text(out, calculator::format_location(place));
+  screen_text(out, calculator::error_report_line(error.code(), place));
   out.screen_line_end();
   out.screen_line_end();
 }

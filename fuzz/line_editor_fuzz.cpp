@@ -44,7 +44,8 @@ struct Snapshot {
 
 class CheckedKeyboard : public core::Keyboard {
  public:
-  CheckedKeyboard(consoles::MemoryKeyboard& keys, Screen& screen, consoles::MemorySpeaker& speaker)
+  CheckedKeyboard(consoles::memory::MemoryKeyboard& keys, Screen& screen,
+                  consoles::memory::MemorySpeaker& speaker)
       : keys_(keys), screen_(screen), speaker_(speaker), soft_key_row_(row(Screen::kRows)) {}
 
   void watch(const core::LineEditor& editor) { editor_ = &editor; }
@@ -125,9 +126,9 @@ class CheckedKeyboard : public core::Keyboard {
     current_ = 1 - current_;
   }
 
-  consoles::MemoryKeyboard& keys_;
+  consoles::memory::MemoryKeyboard& keys_;
   Screen& screen_;
-  consoles::MemorySpeaker& speaker_;
+  consoles::memory::MemorySpeaker& speaker_;
   const core::LineEditor* editor_ = nullptr;
   const std::vector<Cell> soft_key_row_;
   std::array<Snapshot, 2> snapshots_;  // now and before the last key, by turns
@@ -136,7 +137,7 @@ class CheckedKeyboard : public core::Keyboard {
   std::size_t sounds_checked_ = 0;
 };
 
-void add_keys(consoles::MemoryKeyboard& keys, const uint8_t* data, std::size_t size) {
+void add_keys(consoles::memory::MemoryKeyboard& keys, const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] != 0) {
       keys.add(Key::character(data[i]));
@@ -155,15 +156,15 @@ void add_keys(consoles::MemoryKeyboard& keys, const uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  consoles::MemorySpeaker speaker;
+  consoles::memory::MemorySpeaker speaker;
   Screen screen((data[0] & 1) ? 40 : kWidestScreen, speaker);
   screen.move_cursor({1 + data[1] % Screen::kTextRows, 1 + data[2] % screen.width()});
   core::Interruption interruption;
-  consoles::MemoryKeyboard keys(interruption);
+  consoles::memory::MemoryKeyboard keys(interruption);
   add_keys(keys, data + 3, size - 3);
 
   CheckedKeyboard keyboard(keys, screen, speaker);
-  consoles::MemoryDisplay display;
+  consoles::memory::MemoryDisplay display;
   core::LineEditor editor(screen, keyboard, display, speaker, interruption);
   keyboard.watch(editor);
   while (keys.remaining() > 0) {

@@ -21,7 +21,7 @@
 #include "consoles/plain/answer_watch.h"
 #include "consoles/plain/plain_display.h"
 #include "core/console/console.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 #include "frame/session.h"
 #include "fuzz/require.h"
 
@@ -35,7 +35,7 @@ constexpr std::size_t kPrinterBytesPerKey = 4096;
 
 class CountingKeyboard : public core::Keyboard {
  public:
-  explicit CountingKeyboard(consoles::MemoryKeyboard& keys) : keys_(keys) {}
+  explicit CountingKeyboard(consoles::memory::MemoryKeyboard& keys) : keys_(keys) {}
   std::optional<core::Key> read_key() override {
     ++reads_;
     return keys_.read_key();
@@ -43,14 +43,14 @@ class CountingKeyboard : public core::Keyboard {
   uint64_t reads() const { return reads_; }
 
  private:
-  consoles::MemoryKeyboard& keys_;
+  consoles::memory::MemoryKeyboard& keys_;
   uint64_t reads_ = 0;
 };
 
 // Output that keeps coming without keys being read is a hang.
 class BoundedPrinter : public core::Printer {
  public:
-  BoundedPrinter(consoles::MemoryPrinter& printer, const CountingKeyboard& keyboard)
+  BoundedPrinter(consoles::memory::MemoryPrinter& printer, const CountingKeyboard& keyboard)
       : printer_(printer), keyboard_(keyboard) {}
   bool available() const override { return printer_.available(); }
   uint8_t send(uint8_t byte) override {
@@ -60,7 +60,7 @@ class BoundedPrinter : public core::Printer {
   }
 
  private:
-  consoles::MemoryPrinter& printer_;
+  consoles::memory::MemoryPrinter& printer_;
   const CountingKeyboard& keyboard_;
 };
 
@@ -80,7 +80,7 @@ class BoundedScreen : public core::ScreenObserver {
 // Plain mode's transcript of the run, written to `out`.
 class TranscriptConsole : public core::Console {
  public:
-  TranscriptConsole(consoles::AnswerWatch& keyboard, core::Interruption& interruption,
+  TranscriptConsole(consoles::plain::AnswerWatch& keyboard, core::Interruption& interruption,
                     BoundedScreen& bound, std::FILE* out, int width)
       : keyboard_(keyboard), interruption_(interruption), bound_(bound), out_(out), width_(width) {}
   core::Keyboard& keyboard() override { return keyboard_; }
@@ -89,19 +89,19 @@ class TranscriptConsole : public core::Console {
   int screen_width() const override { return width_; }
   core::Display& attach(core::Screen& screen) override {
     screen.add_observer(&bound_);
-    display_ = std::make_unique<consoles::PlainDisplay>(
+    display_ = std::make_unique<consoles::plain::PlainDisplay>(
         screen, out_, [this] { return keyboard_.answer_begun(); });
     return *display_;
   }
 
  private:
-  consoles::AnswerWatch& keyboard_;
+  consoles::plain::AnswerWatch& keyboard_;
   core::Interruption& interruption_;
   BoundedScreen& bound_;
   std::FILE* out_;
   int width_;
   core::SilentSpeaker speaker_;
-  std::unique_ptr<consoles::PlainDisplay> display_;
+  std::unique_ptr<consoles::plain::PlainDisplay> display_;
 };
 
 bool has_line_starting(const std::string& transcript, std::string_view text) {
@@ -138,15 +138,15 @@ std::string report_of(int status) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const bool narrow = data[0] & 1;
-  consoles::MemoryPrinter printer(!(data[0] & 2));
+  consoles::memory::MemoryPrinter printer(!(data[0] & 2));
   if (data[1] != 0) printer.set_status_at(std::size_t{data[2]} * 10, data[1]);
   core::Interruption interruption;
-  consoles::MemoryKeyboard keys(interruption);
+  consoles::memory::MemoryKeyboard keys(interruption);
   keys.add_bytes(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   const std::size_t typed = keys.remaining();
 
   CountingKeyboard counted(keys);
-  consoles::AnswerWatch keyboard(counted);
+  consoles::plain::AnswerWatch keyboard(counted);
   BoundedPrinter bounded_printer(printer, counted);
   BoundedScreen bounded_screen(counted);
   char* buffer = nullptr;

@@ -1,8 +1,7 @@
 #include "printers/printers.h"
 
-#include <cstdlib>
-
 #include "core/device/no_printer.h"
+#include "os/environment.h"
 #include "printers/command_printer.h"
 #include "printers/file_printer.h"
 
@@ -35,9 +34,9 @@ PrinterTarget choose_printer_target(
 }
 
 PrinterTarget program_printer_target(std::optional<std::string_view> option) {
-  const char* environment = std::getenv("RLCALC_PRINTER");
+  const std::optional<std::string> environment = os::environment_variable("RLCALC_PRINTER");
   return choose_printer_target(
-      option, environment ? std::optional<std::string_view>(environment) : std::nullopt,
+      option, environment ? std::optional<std::string_view>(*environment) : std::nullopt,
       own_printer);
 }
 

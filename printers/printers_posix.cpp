@@ -1,9 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "os/environment.h"
 #include "printers/printers.h"
 
 namespace printers {
@@ -22,8 +22,9 @@ std::string named_at_end(const PrinterTarget& target) {
 }
 
 bool lp_on_path() {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  const std::string path =
+      os::environment_variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+  std::string_view dirs = path;
   for (;;) {
     const std::size_t colon = dirs.find(':');
     std::string dir(dirs.substr(0, colon));

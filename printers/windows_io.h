@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "os/wide_text.h"
+
 namespace printers::windows {
 
-std::wstring wide(std::string_view text);
-std::string utf8(std::wstring_view text);
+using os::windows::utf8;
+using os::windows::wide;
 
 // FormatMessage's words, without the line end and the full stop.
 std::string system_message(DWORD error);

@@ -6,7 +6,7 @@
 
 #include "core/console/console.h"
 
-namespace consoles {
+namespace consoles::memory {
 
 class MemoryConsole : public core::Console {
  public:
@@ -38,4 +38,4 @@ class MemoryConsole : public core::Console {
   const core::Screen* screen_ = nullptr;
 };
 
-}  // namespace consoles
+}  // namespace consoles::memory

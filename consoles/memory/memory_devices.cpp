@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace consoles {
+namespace consoles::memory {
 
 uint8_t MemoryPrinter::send(uint8_t byte) {
   const std::size_t index = bytes_.size();
@@ -24,4 +24,4 @@ std::vector<std::string> MemoryPrinter::close() {
   return {};
 }
 
-}  // namespace consoles
+}  // namespace consoles::memory

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/device/devices.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 
-namespace consoles {
+namespace consoles::memory {
 
 class MemoryPrinter : public core::Printer {
  public:
@@ -67,4 +67,4 @@ class MemoryDisplay : public core::Display {
   bool handed_back_ = false;
 };
 
-}  // namespace consoles
+}  // namespace consoles::memory

@@ -2,7 +2,7 @@
 
 #include "core/keys/key_decoder.h"
 
-namespace consoles {
+namespace consoles::memory {
 
 MemoryKeyboard::MemoryKeyboard(core::Interruption& interruption, std::vector<core::Key> keys)
     : interruption_(&interruption), script_(keys.begin(), keys.end()) {}
@@ -30,4 +30,4 @@ std::optional<core::Key> MemoryKeyboard::read_key() {
   return entry;
 }
 
-}  // namespace consoles
+}  // namespace consoles::memory

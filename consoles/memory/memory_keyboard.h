@@ -13,7 +13,7 @@
 #include "core/device/devices.h"
 #include "core/device/interruption.h"
 
-namespace consoles {
+namespace consoles::memory {
 
 class MemoryKeyboard : public core::Keyboard {
  public:
@@ -36,4 +36,4 @@ class MemoryKeyboard : public core::Keyboard {
   std::deque<std::optional<core::Key>> script_;
 };
 
-}  // namespace consoles
+}  // namespace consoles::memory

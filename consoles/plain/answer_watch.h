@@ -7,7 +7,7 @@
 
 #include "core/device/devices.h"
 
-namespace consoles {
+namespace consoles::plain {
 
 class AnswerWatch : public core::Keyboard {
  public:
@@ -25,4 +25,4 @@ class AnswerWatch : public core::Keyboard {
   bool answer_begun_ = false;
 };
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace consoles {
+namespace consoles::plain {
 
 // What a waiting person must see goes out before the keyboard blocks.
 PlainConsole::PlainConsole()
@@ -13,4 +13,8 @@ PlainConsole::PlainConsole()
   take_standard_streams();
 }
 
-}  // namespace consoles
+std::unique_ptr<core::Console> open_console(bool, std::string&) {
+  return std::make_unique<PlainConsole>();
+}
+
+}  // namespace consoles::plain

@@ -14,7 +14,9 @@
 // character, and the typing it never showed is dropped at the end. On
 // Windows the transcript is written in text mode, so its lines end in CR LF.
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "consoles/plain/plain_keyboard.h"
 #include "consoles/plain/transcript_console.h"
@@ -22,7 +24,7 @@
 #include "os/signals.h"
 #endif
 
-namespace consoles {
+namespace consoles::plain {
 
 class PlainConsole : public TranscriptConsole {
  public:
@@ -46,4 +48,7 @@ class PlainConsole : public TranscriptConsole {
 #endif
 };
 
-}  // namespace consoles
+// Plain mode, which takes any standard streams (see core::ConsoleOpener).
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble);
+
+}  // namespace consoles::plain

@@ -5,7 +5,7 @@
 #include "consoles/plain/plain_console.h"
 #include "os/signals.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 bool same_terminal(int a, int b) {
@@ -43,4 +43,4 @@ void PlainConsole::take_standard_streams() {
 // The handlers found, and the terminal's modes, are put back.
 PlainConsole::~PlainConsole() = default;
 
-}  // namespace consoles
+}  // namespace consoles::plain

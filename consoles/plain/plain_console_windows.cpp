@@ -7,7 +7,7 @@
 #include "consoles/plain/plain_console.h"
 #include "os/ctrl_events.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 // A console is given the transcript as UTF-16, so that it shows the glyphs
@@ -58,4 +58,4 @@ PlainConsole::~PlainConsole() {
   os::windows::forget_interruption();
 }
 
-}  // namespace consoles
+}  // namespace consoles::plain

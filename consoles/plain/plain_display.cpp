@@ -10,7 +10,7 @@
 
 #include "core/device/cp437.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 // A cell is blank when its code is 0 or a blank, which differ only in bit 5.
@@ -178,4 +178,4 @@ bool PlainDisplay::leave_out_echo(std::size_t start) {
   return true;
 }
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -31,7 +31,7 @@
 #include "core/device/devices.h"
 #include "core/screen/screen.h"
 
-namespace consoles {
+namespace consoles::plain {
 
 class PlainDisplay : public core::Display, public core::ScreenObserver {
  public:
@@ -93,4 +93,4 @@ class PlainDisplay : public core::Display, public core::ScreenObserver {
   std::string echo_;  // shown by the terminal after what was written
 };
 
-}  // namespace consoles
+}  // namespace consoles::plain

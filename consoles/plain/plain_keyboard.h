@@ -13,7 +13,7 @@
 #include "core/device/interruption.h"
 #include "core/keys/key_decoder.h"
 
-namespace consoles {
+namespace consoles::plain {
 
 class PlainKeyboard : public core::Keyboard {
  public:
@@ -51,4 +51,4 @@ class PlainKeyboard : public core::Keyboard {
   bool at_end_ = false;
 };
 
-}  // namespace consoles
+}  // namespace consoles::plain

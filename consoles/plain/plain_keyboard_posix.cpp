@@ -11,7 +11,7 @@
 #include "consoles/plain/plain_keyboard.h"
 #include "os/signals.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 bool readable_now() {
@@ -71,4 +71,4 @@ bool PlainKeyboard::wait_for_input() {
   return ready;
 }
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -8,7 +8,7 @@
 #include "consoles/plain/plain_keyboard.h"
 #include "os/ctrl_events.h"
 
-namespace consoles {
+namespace consoles::plain {
 
 // Shared with the reading thread, which outlives the keyboard when the
 // program ends while it is blocked in a read. A console's text is read as
@@ -123,4 +123,4 @@ std::optional<core::Key> PlainKeyboard::read_key() {
   }
 }
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace consoles {
+namespace consoles::plain {
 
 core::Display& TranscriptConsole::attach(core::Screen& screen) {
   display_ = std::make_unique<PlainDisplay>(
@@ -10,4 +10,4 @@ core::Display& TranscriptConsole::attach(core::Screen& screen) {
   return *display_;
 }
 
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -10,10 +10,10 @@
 #include "consoles/plain/answer_watch.h"
 #include "consoles/plain/plain_display.h"
 #include "core/console/console.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 #include "core/screen/screen.h"
 
-namespace consoles {
+namespace consoles::plain {
 
 class TranscriptConsole : public core::Console {
  public:
@@ -57,4 +57,4 @@ class TranscriptConsole : public core::Console {
   std::function<void(std::string_view)> write_;
 };
 
-}  // namespace consoles
+}  // namespace consoles::plain

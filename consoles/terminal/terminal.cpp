@@ -27,6 +27,7 @@
 #include "consoles/terminal/terminfo.h"
 #include "core/device/interruption.h"
 #include "core/keys/key_sequences.h"
+#include "os/environment.h"
 #include "os/signals.h"
 
 namespace consoles::terminal {
@@ -39,8 +40,8 @@ bool has_capability(const char* string) {
 }
 
 ColourMode colour_mode() {
-  const char* no_color = std::getenv("NO_COLOR");
-  if ((no_color != nullptr && *no_color != '\0') || !has_colors()) return ColourMode::kNone;
+  if (!os::environment_variable("NO_COLOR").value_or("").empty() || !has_colors())
+    return ColourMode::kNone;
   start_color();
   if (COLORS >= 256) return ColourMode::kXterm256;
   if (COLORS >= 16) return ColourMode::kAnsi16;
@@ -420,6 +421,14 @@ core::Display& TerminalConsole::attach(core::Screen& screen) {
   session_->display.emplace(session_->state, screen);
   session_->display->refresh();
   return *session_->display;
+}
+
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  if (auto terminal = TerminalConsole::open(quiet)) return terminal;
+  trouble =
+      "cannot drive this terminal (TERM=" + os::environment_variable("TERM").value_or("") + ")";
+  return nullptr;
 }
 
 }  // namespace consoles::terminal

@@ -5,6 +5,7 @@
 // included.
 
 #include <memory>
+#include <string>
 
 #include "core/console/console.h"
 #include "core/screen/screen.h"
@@ -39,5 +40,9 @@ class TerminalConsole : public core::Console {
   explicit TerminalConsole(std::unique_ptr<Session> session);
   std::unique_ptr<Session> session_;
 };
+
+// The terminal console when stdin and stdout are both terminals (see
+// core::ConsoleOpener).
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble);
 
 }  // namespace consoles::terminal

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "consoles/windows/colour_table.h"
-#include "consoles/windows/frame.h"
+#include "consoles/windows/console_cells.h"
 
 namespace consoles::windows {
 

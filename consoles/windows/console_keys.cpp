@@ -1,5 +1,7 @@
 #include "consoles/windows/console_keys.h"
 
+#include <utility>
+
 #include "core/device/cp437.h"
 #include "core/keys/key_sequences.h"
 
@@ -30,7 +32,6 @@ bool is_modifier_or_lock(uint16_t virtual_key) {
     case vk::kScroll:
     case vk::kLeftWindows:
     case vk::kRightWindows:
-    case vk::kCancel:
       return true;
     default:
       return false;
@@ -41,6 +42,29 @@ bool is_modifier_or_lock(uint16_t virtual_key) {
 bool alt_alone(uint32_t state) {
   return (state & (control::kLeftAlt | control::kRightAlt)) != 0 &&
          (state & (control::kLeftCtrl | control::kRightCtrl)) == 0;
+}
+
+// A digit on the numeric pad: its own virtual key with Num Lock on, with it
+// off the key it doubles as, unless that is the key of the same name apart
+// from the pad.
+bool numeric_pad_digit(const KeyEvent& event) {
+  if (event.virtual_key >= vk::kNumpad0 && event.virtual_key <= vk::kNumpad9) return true;
+  if (event.control & control::kEnhanced) return false;
+  switch (event.virtual_key) {
+    case vk::kInsert:
+    case vk::kEnd:
+    case vk::kDown:
+    case vk::kNext:
+    case vk::kLeft:
+    case vk::kClear:
+    case vk::kRight:
+    case vk::kHome:
+    case vk::kUp:
+    case vk::kPrior:
+      return true;
+    default:
+      return false;
+  }
 }
 
 core::Key character_key(char16_t c) {
@@ -60,13 +84,19 @@ int xterm_modifier(uint32_t state) {
   return number;
 }
 
-std::optional<core::Key> key_for(const KeyEvent& event) {
-  if (!event.down) {
-    if (event.virtual_key == vk::kMenu && event.character != 0)
+std::optional<core::Key> KeyTranslation::key_for(const KeyEvent& event) {
+  if (event.virtual_key == vk::kMenu && !event.down) {
+    if (std::exchange(pad_digits_, false) && event.character != 0)
       return character_key(event.character);
     return std::nullopt;
   }
-  if (is_modifier_or_lock(event.virtual_key)) return std::nullopt;
+  if (!event.down || is_modifier_or_lock(event.virtual_key)) return std::nullopt;
+  if (alt_alone(event.control) && numeric_pad_digit(event)) {
+    pad_digits_ = true;
+    return std::nullopt;
+  }
+  pad_digits_ = false;
+  if (event.virtual_key == vk::kCancel) return core::Key::character(core::kBreak);
   if (event.character >= 0xDC00 && event.character < 0xE000) return std::nullopt;
   for (const VirtualSequenceKey& named : kNamedKeys)
     if (named.virtual_key == event.virtual_key)

@@ -21,6 +21,7 @@ struct KeyEvent {
 namespace vk {
 inline constexpr uint16_t kCancel = 0x03;  // Ctrl-Break
 inline constexpr uint16_t kBack = 0x08;
+inline constexpr uint16_t kClear = 0x0C;  // 5 on the numeric pad, Num Lock off
 inline constexpr uint16_t kTab = 0x09;
 inline constexpr uint16_t kReturn = 0x0D;
 inline constexpr uint16_t kShift = 0x10;
@@ -42,6 +43,8 @@ inline constexpr uint16_t kDelete = 0x2E;
 inline constexpr uint16_t kLeftWindows = 0x5B;
 inline constexpr uint16_t kRightWindows = 0x5C;
 inline constexpr uint16_t kApps = 0x5D;
+inline constexpr uint16_t kNumpad0 = 0x60;
+inline constexpr uint16_t kNumpad9 = 0x69;
 inline constexpr uint16_t kNumLock = 0x90;
 inline constexpr uint16_t kScroll = 0x91;
 }  // namespace vk
@@ -52,6 +55,7 @@ inline constexpr uint32_t kLeftAlt = 0x0002;
 inline constexpr uint32_t kRightCtrl = 0x0004;
 inline constexpr uint32_t kLeftCtrl = 0x0008;
 inline constexpr uint32_t kShift = 0x0010;
+inline constexpr uint32_t kEnhanced = 0x0100;  // a key apart from the numeric pad's
 }  // namespace control
 
 // The terminals' modifier number for the modifier keys held (xterm's: 1,
@@ -59,10 +63,20 @@ inline constexpr uint32_t kShift = 0x0010;
 // modified keys are the same on every console.
 int xterm_modifier(uint32_t control_state);
 
-// The key for one event; nullopt for events that are no key of their own: a
-// release, a modifier or lock key alone, Ctrl-Break (which comes as a break
-// of its own), the second half of a surrogate pair. A character typed with
-// Alt held on the numeric pad comes with the Alt key's release.
-std::optional<core::Key> key_for(const KeyEvent& event);
+// The keys of the console's events, one event after another.
+class KeyTranslation {
+ public:
+  // The key for the event; nullopt for events that are no key of their own:
+  // a release, a modifier or lock key alone, the second half of a surrogate
+  // pair, a digit of a character code typed on the numeric pad with Alt
+  // held. That character comes with the Alt key's release, which carries
+  // the last character typed otherwise (Wine's: the letter of Alt and a
+  // letter), so it is taken only after such digits. Ctrl-Break, which
+  // Wine's window gives as a key and no control event, is a break.
+  std::optional<core::Key> key_for(const KeyEvent& event);
+
+ private:
+  bool pad_digits_ = false;  // typed since Alt went down
+};
 
 }  // namespace consoles::windows

@@ -5,44 +5,49 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "consoles/windows/beep_speaker.h"
 #include "consoles/windows/colour_table.h"
+#include "consoles/windows/console_cells.h"
 #include "consoles/windows/console_keys.h"
-#include "consoles/windows/frame.h"
 #include "core/device/cp437.h"
 #include "core/device/interruption.h"
-#include "core/device/silent_speaker.h"
+#include "core/device/null_devices.h"
 #include "core/screen/viewport.h"
 #include "os/ctrl_events.h"
+#include "os/environment.h"
+#include "os/wide_text.h"
 
 namespace consoles::windows {
 namespace {
 
-static_assert(vk::kCancel == VK_CANCEL && vk::kBack == VK_BACK && vk::kTab == VK_TAB &&
-              vk::kReturn == VK_RETURN && vk::kShift == VK_SHIFT && vk::kControl == VK_CONTROL &&
-              vk::kMenu == VK_MENU && vk::kPause == VK_PAUSE && vk::kCapital == VK_CAPITAL &&
-              vk::kEscape == VK_ESCAPE && vk::kPrior == VK_PRIOR && vk::kNext == VK_NEXT &&
-              vk::kEnd == VK_END && vk::kHome == VK_HOME && vk::kLeft == VK_LEFT &&
-              vk::kUp == VK_UP && vk::kRight == VK_RIGHT && vk::kDown == VK_DOWN &&
-              vk::kInsert == VK_INSERT && vk::kDelete == VK_DELETE && vk::kLeftWindows == VK_LWIN &&
-              vk::kRightWindows == VK_RWIN && vk::kApps == VK_APPS && vk::kNumLock == VK_NUMLOCK &&
-              vk::kScroll == VK_SCROLL);
+static_assert(vk::kCancel == VK_CANCEL && vk::kBack == VK_BACK && vk::kClear == VK_CLEAR &&
+              vk::kTab == VK_TAB && vk::kReturn == VK_RETURN && vk::kShift == VK_SHIFT &&
+              vk::kControl == VK_CONTROL && vk::kMenu == VK_MENU && vk::kPause == VK_PAUSE &&
+              vk::kCapital == VK_CAPITAL && vk::kEscape == VK_ESCAPE && vk::kPrior == VK_PRIOR &&
+              vk::kNext == VK_NEXT && vk::kEnd == VK_END && vk::kHome == VK_HOME &&
+              vk::kLeft == VK_LEFT && vk::kUp == VK_UP && vk::kRight == VK_RIGHT &&
+              vk::kDown == VK_DOWN && vk::kInsert == VK_INSERT && vk::kDelete == VK_DELETE &&
+              vk::kLeftWindows == VK_LWIN && vk::kRightWindows == VK_RWIN && vk::kApps == VK_APPS &&
+              vk::kNumLock == VK_NUMLOCK && vk::kScroll == VK_SCROLL &&
+              vk::kNumpad0 == VK_NUMPAD0 && vk::kNumpad9 == VK_NUMPAD9);
 static_assert(control::kRightAlt == RIGHT_ALT_PRESSED && control::kLeftAlt == LEFT_ALT_PRESSED &&
               control::kRightCtrl == RIGHT_CTRL_PRESSED &&
-              control::kLeftCtrl == LEFT_CTRL_PRESSED && control::kShift == SHIFT_PRESSED);
+              control::kLeftCtrl == LEFT_CTRL_PRESSED && control::kShift == SHIFT_PRESSED &&
+              control::kEnhanced == ENHANCED_KEY);
 
 constexpr DWORD kUnderlineSize = 20;  // percent of the cell
 constexpr DWORD kBlockSize = 100;
 constexpr const wchar_t* kTitle = L"rlcalc";
 constexpr const wchar_t* kClosingTitle = L"rlcalc - press a key to close this window";
+constexpr const char16_t* kPressAKey = u"Press a key to close this window.";
 
 // Ready-made drawing: what the classic console shows exactly through its
 // colour table, Windows Terminal through 24-bit colours.
@@ -79,6 +84,11 @@ struct ConsoleState {
   void take();
   void give_back();
 };
+
+KeyEvent key_event(const KEY_EVENT_RECORD& record) {
+  return {record.bKeyDown != FALSE, record.wVirtualKeyCode,
+          static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+}
 
 bool under_wine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -120,15 +130,15 @@ bool console_of_our_own() {
 // the window: the window shrinks first. The window grows to the screen's size
 // where it can and never shrinks: a larger one shows the screen centred in
 // the border colour, as the terminal edition does, and the buffer is the
-// window's size, so that nothing is out of view but what the frame leaves
+// window's size, so that nothing is out of view but what the cells leave
 // out around the cursor.
-void size_to_screen(HANDLE buffer, COORD window_size, int width) {
+void size_to_screen(HANDLE buffer, COORD window_size, int width, int height) {
   const COORD largest = GetLargestConsoleWindowSize(buffer);
   const auto fit = [](int have, int want, SHORT most) {
     return static_cast<SHORT>(std::max(have, std::min(want, most > 0 ? most : want)));
   };
   const SHORT columns = fit(window_size.X, width, largest.X);
-  const SHORT rows = fit(window_size.Y, 25, largest.Y);
+  const SHORT rows = fit(window_size.Y, height, largest.Y);
   SMALL_RECT one_cell{0, 0, 0, 0};
   SetConsoleWindowInfo(buffer, TRUE, &one_cell);
   SetConsoleScreenBufferSize(buffer, COORD{columns, rows});
@@ -138,11 +148,11 @@ void size_to_screen(HANDLE buffer, COORD window_size, int width) {
 
 void ConsoleState::take() {
   GetConsoleMode(input, &input_mode);
-  // Ctrl-C comes as a key; Ctrl-Break still comes as an event. Quick edit
-  // is off, since a selection would hold the program's output back.
+  // Ctrl-C comes as a key; Ctrl-Break still comes as an event (in Wine's
+  // window, as a key). Quick edit is off, since a selection would hold the
+  // program's output back.
   SetConsoleMode(input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-  const char* terminal = std::getenv("WT_SESSION");
-  if (terminal != nullptr &&
+  if (os::environment_variable("WT_SESSION") &&
       SetConsoleMode(buffer, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING |
                                  DISABLE_NEWLINE_AUTO_RETURN))
     drawing = Drawing::kTerminalText;
@@ -152,7 +162,7 @@ void ConsoleState::take() {
     GetConsoleCursorInfo(buffer, &user_cursor);
   } else {
     SetConsoleActiveScreenBuffer(buffer);
-    size_to_screen(buffer, user_window, width);
+    size_to_screen(buffer, user_window, width, core::Screen::kRows);
   }
   // A console without a title is a terminal's (Wine's in a Unix terminal),
   // whose own title cannot be read back: it is left alone.
@@ -187,6 +197,7 @@ class ConsoleKeyboard : public core::Keyboard {
  private:
   ConsoleState& state_;
   core::Interruption& interruption_;
+  KeyTranslation translation_;
   std::deque<core::Key> keys_;
 };
 
@@ -203,10 +214,7 @@ std::optional<core::Key> ConsoleKeyboard::read_key() {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (records[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
-      const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
-                           static_cast<char16_t>(record.uChar.UnicodeChar),
-                           record.dwControlKeyState};
-      if (const std::optional<core::Key> key = key_for(event))
+      if (const std::optional<core::Key> key = translation_.key_for(key_event(record)))
         keys_.insert(keys_.end(), std::max<WORD>(record.wRepeatCount, 1), *key);
     }
     if (keys_.empty() && resized) return std::nullopt;
@@ -220,27 +228,41 @@ class ConsoleDisplay : public core::Display {
  public:
   ConsoleDisplay(ConsoleState& state, ConsoleKeyboard& keyboard, BeepSpeaker* beeper,
                  const core::Screen& screen)
-      : state_(state), keyboard_(keyboard), beeper_(beeper), screen_(screen) {}
+      : state_(state), keyboard_(keyboard), beeper_(beeper), live_screen_(screen) {}
   void refresh() override;
+  // A window of the program's own stays on with the last screen: see
+  // keep_until_a_key.
   void hand_back() override;
+  // Shows the end's reasons below the last screen, with a line that asks
+  // for a key, in a window of the program's own, follows the window's size
+  // until a key is pressed, then hands the console back.
+  void keep_until_a_key(std::string_view reasons);
 
  private:
-  void draw(const Frame& frame);
+  std::optional<COORD> fit_buffer_to_window();
+  void draw(const WindowCells& view);
   void wait_for_a_key();
+  void finish();
   void write_last_rows();
   void leave_last_rows();
 
   ConsoleState& state_;
   ConsoleKeyboard& keyboard_;
   BeepSpeaker* beeper_;
-  const core::Screen& screen_;
-  std::optional<Frame> shown_;
+  // The session's screen, until it is handed back; then a copy of its last
+  // state, which a window kept on shows after the session has ended.
+  const core::Screen& live_screen_;
+  std::optional<core::Screen> last_screen_;
+  const core::Screen& screen() const { return last_screen_ ? *last_screen_ : live_screen_; }
+  std::optional<WindowCells> shown_;
+  // Shown below the last screen while a key is waited for.
+  std::vector<std::u16string> last_lines_;
 };
 
-void ConsoleDisplay::refresh() {
-  if (!state_.taken) return;
+// The window's size, with the buffer made the same.
+std::optional<COORD> ConsoleDisplay::fit_buffer_to_window() {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return;
+  if (!GetConsoleScreenBufferInfo(state_.buffer, &info)) return std::nullopt;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   if (std::exchange(keyboard_.resized, false)) shown_.reset();
@@ -255,75 +277,88 @@ void ConsoleDisplay::refresh() {
     SetConsoleWindowInfo(state_.buffer, TRUE, &window);
     shown_.reset();
   }
-  Frame frame = frame_of(screen_, columns, rows);
-  if (!state_.coloured) take_away_colours(frame, state_.user_attributes);
-  draw(frame);
+  return COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
 }
 
-void ConsoleDisplay::draw(const Frame& frame) {
-  if (shown_ && *shown_ == frame) return;
+void ConsoleDisplay::refresh() {
+  if (!state_.taken) return;
+  const std::optional<COORD> size = fit_buffer_to_window();
+  if (!size) return;
+  WindowCells view = last_lines_.empty() ? window_cells(screen(), size->X, size->Y)
+                                         : window_cells(screen(), size->X, size->Y, last_lines_,
+                                                        state_.user_attributes);
+  if (!state_.coloured) take_away_colours(view, state_.user_attributes);
+  draw(view);
+}
+
+void ConsoleDisplay::draw(const WindowCells& view) {
+  if (shown_ && *shown_ == view) return;
   if (state_.drawing == Drawing::kTerminalText) {
-    const std::u16string text = terminal_text(frame, shown_ ? &*shown_ : nullptr);
+    const std::u16string text = terminal_text(view, shown_ ? &*shown_ : nullptr);
     DWORD written;
     WriteConsoleW(state_.buffer, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    shown_ = frame;
+    shown_ = view;
     return;
   }
   // The rows from the first changed one to the last.
-  int first = 0, last = frame.rows - 1;
-  if (shown_ && shown_->columns == frame.columns && shown_->rows == frame.rows) {
+  int first = 0, last = view.rows - 1;
+  if (shown_ && shown_->columns == view.columns && shown_->rows == view.rows) {
     const auto row_changed = [&](int y) {
-      return !std::equal(frame.cells.begin() + y * frame.columns,
-                         frame.cells.begin() + (y + 1) * frame.columns,
-                         shown_->cells.begin() + y * frame.columns);
+      return !std::equal(view.cells.begin() + y * view.columns,
+                         view.cells.begin() + (y + 1) * view.columns,
+                         shown_->cells.begin() + y * view.columns);
     };
-    while (first < frame.rows && !row_changed(first)) ++first;
+    while (first < view.rows && !row_changed(first)) ++first;
     while (last >= first && !row_changed(last)) --last;
   }
   if (first <= last) {
     std::vector<CHAR_INFO> cells;
     for (int y = first; y <= last; ++y)
-      for (int x = 0; x < frame.columns; ++x) {
+      for (int x = 0; x < view.columns; ++x) {
         CHAR_INFO cell{};
-        cell.Char.UnicodeChar = static_cast<WCHAR>(frame.at(x, y).glyph);
-        cell.Attributes = frame.at(x, y).attribute();
+        cell.Char.UnicodeChar = static_cast<WCHAR>(view.at(x, y).glyph);
+        cell.Attributes = view.at(x, y).attribute();
         cells.push_back(cell);
       }
-    SMALL_RECT area{0, static_cast<SHORT>(first), static_cast<SHORT>(frame.columns - 1),
+    SMALL_RECT area{0, static_cast<SHORT>(first), static_cast<SHORT>(view.columns - 1),
                     static_cast<SHORT>(last)};
     WriteConsoleOutputW(
         state_.buffer, cells.data(),
-        COORD{static_cast<SHORT>(frame.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
+        COORD{static_cast<SHORT>(view.columns), static_cast<SHORT>(last - first + 1)}, COORD{0, 0},
         &area);
   }
   // Cells are written without moving the cursor, so it stays in view
   // where it was until it is placed anew.
-  if (frame.cursor)
-    SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(frame.cursor->first),
-                                                  static_cast<SHORT>(frame.cursor->second)});
-  if (!shown_ || shown_->cursor.has_value() != frame.cursor.has_value() ||
-      shown_->shape != frame.shape) {
+  if (view.cursor)
+    SetConsoleCursorPosition(state_.buffer, COORD{static_cast<SHORT>(view.cursor->first),
+                                                  static_cast<SHORT>(view.cursor->second)});
+  if (!shown_ || shown_->cursor.has_value() != view.cursor.has_value() ||
+      shown_->shape != view.shape) {
     const CONSOLE_CURSOR_INFO cursor{
-        frame.shape == core::CursorShape::kBlock ? kBlockSize : kUnderlineSize,
-        frame.cursor.has_value()};
+        view.shape == core::CursorShape::kBlock ? kBlockSize : kUnderlineSize,
+        view.cursor.has_value()};
     SetConsoleCursorInfo(state_.buffer, &cursor);
   }
-  shown_ = frame;
+  shown_ = view;
 }
 
 void ConsoleDisplay::wait_for_a_key() {
   SetConsoleTitleW(kClosingTitle);
+  KeyTranslation translation;
   while (keyboard_.interruption().pending_termination() == 0) {
     const HANDLE waits[] = {state_.input, os::windows::wake_event()};
     if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) continue;
     INPUT_RECORD record;
     DWORD count = 0;
     if (!ReadConsoleInputW(state_.input, &record, 1, &count)) return;
-    if (count == 1 && record.EventType == KEY_EVENT &&
-        key_for({record.Event.KeyEvent.bKeyDown != FALSE, record.Event.KeyEvent.wVirtualKeyCode,
-                 static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar),
-                 record.Event.KeyEvent.dwControlKeyState}))
+    if (count != 1) continue;
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      keyboard_.resized = true;
+      refresh();
+    } else if (record.EventType == KEY_EVENT &&
+               translation.key_for(key_event(record.Event.KeyEvent))) {
       return;
+    }
   }
 }
 
@@ -341,9 +376,9 @@ void ConsoleDisplay::write_last_rows() {
   const auto attribute = [&](const core::Cell& cell) {
     return state_.coloured ? static_cast<WORD>(cell.attribute & 0x7F) : info.wAttributes;
   };
-  const int rows = screen_.cursor().row - (screen_.cursor().column == 1 ? 1 : 0);
+  const int rows = screen().cursor().row - (screen().cursor().column == 1 ? 1 : 0);
   for (int row = 1; row <= rows; ++row) {
-    const std::span<const core::Cell> cells = screen_.row(row);
+    const std::span<const core::Cell> cells = screen().row(row);
     std::size_t length = cells.size();
     while (length > 0 && cells[length - 1].code == ' ') --length;
     for (std::size_t start = 0; start < length;) {
@@ -370,31 +405,49 @@ void ConsoleDisplay::write_last_rows() {
 void ConsoleDisplay::hand_back() {
   if (!state_.taken) return;
   if (beeper_ != nullptr) beeper_->stop();
-  if (state_.alone) {
-    refresh();
-    wait_for_a_key();
+  refresh();
+  last_screen_.emplace(live_screen_);
+  if (!state_.alone) finish();
+}
+
+void ConsoleDisplay::keep_until_a_key(std::string_view reasons) {
+  if (!state_.taken || !state_.alone) return;
+  for (std::size_t start = 0; start < reasons.size();) {
+    const std::size_t end = std::min(reasons.find('\n', start), reasons.size());
+    const std::wstring line = os::windows::wide(reasons.substr(start, end - start));
+    last_lines_.emplace_back(line.begin(), line.end());
+    start = end + 1;
   }
-  if (state_.in_place) {
-    refresh();
-    leave_last_rows();
+  if (!last_lines_.empty()) {
+    last_lines_.emplace_back(kPressAKey);
+    // The window grows by the lines where it can.
+    if (const std::optional<COORD> size = fit_buffer_to_window())
+      size_to_screen(state_.buffer, *size, state_.width,
+                     core::Screen::kRows + static_cast<int>(last_lines_.size()));
   }
+  // A key typed before the last screen showed (or the key of the break that
+  // ended the run) is not the one asked for; the window's size is read anew.
+  FlushConsoleInputBuffer(state_.input);
+  keyboard_.resized = true;
+  refresh();
+  wait_for_a_key();
+  finish();
+}
+
+void ConsoleDisplay::finish() {
+  if (state_.in_place) leave_last_rows();
   state_.give_back();
   if (!state_.in_place) write_last_rows();
 }
 
-// The screen drawn in place stays; the rows after the cursor's are blanked
-// in the user's colours, and the cursor goes to the first of them.
+// The screen drawn in place is left as the terminal edition leaves it: the
+// rows up to the cursor's at the window's top left, without the border.
 void ConsoleDisplay::leave_last_rows() {
-  if (!shown_) return;
-  const core::Position cursor = screen_.cursor();
-  const int kept = cursor.row - (cursor.column == 1 ? 1 : 0);
-  const int top = core::first_visible_cell(core::Screen::kRows, shown_->rows, cursor.row);
-  const COORD first{0, static_cast<SHORT>(std::clamp(top + kept, 0, shown_->rows - 1))};
-  const DWORD cells = static_cast<DWORD>(shown_->columns * (shown_->rows - first.Y));
-  DWORD filled;
-  FillConsoleOutputCharacterW(state_.buffer, L' ', cells, first, &filled);
-  FillConsoleOutputAttribute(state_.buffer, state_.user_attributes, cells, first, &filled);
-  SetConsoleCursorPosition(state_.buffer, first);
+  const std::optional<COORD> size = fit_buffer_to_window();
+  if (!size) return;
+  WindowCells view = left_cells(screen(), size->X, size->Y, state_.user_attributes);
+  if (!state_.coloured) take_away_colours(view, state_.user_attributes);
+  draw(view);
 }
 
 // While the program waits for a print job, a Ctrl-C typed then is a key
@@ -406,10 +459,9 @@ void take_ctrl_c_from(HANDLE input, core::Interruption& interruption) {
   if (!PeekConsoleInputW(input, records, 64, &count)) return;
   for (DWORD i = 0; i < count; ++i) {
     if (records[i].EventType != KEY_EVENT) continue;
-    const KEY_EVENT_RECORD& record = records[i].Event.KeyEvent;
-    const KeyEvent event{record.bKeyDown != FALSE, record.wVirtualKeyCode,
-                         static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
-    if (key_for(event) != core::Key::character(core::kBreak)) continue;
+    if (KeyTranslation().key_for(key_event(records[i].Event.KeyEvent)) !=
+        core::Key::character(core::kBreak))
+      continue;
     ReadConsoleInputW(input, records, i + 1, &count);
     interruption.post_break();
     return;
@@ -457,8 +509,7 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
                          static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
     state.user_attributes = info.wAttributes;
   }
-  const char* no_color = std::getenv("NO_COLOR");
-  state.coloured = no_color == nullptr || *no_color == '\0';
+  state.coloured = os::environment_variable("NO_COLOR").value_or("").empty();
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
   if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
   os::windows::install_ctrl_handler(session->interruption);
@@ -492,11 +543,31 @@ int WindowsConsole::screen_width() const {
   return session_->state.width;
 }
 
+void WindowsConsole::show_reasons(std::string_view reasons) {
+  if (session_->display) session_->display->keep_until_a_key(reasons);
+}
+
 core::Display& WindowsConsole::attach(core::Screen& screen) {
   session_->display.emplace(session_->state, session_->keyboard,
                             session_->beeper ? &*session_->beeper : nullptr, screen);
   session_->display->refresh();
   return *session_->display;
+}
+
+namespace {
+
+bool is_console(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {
+  if (!is_console(STD_INPUT_HANDLE) || !is_console(STD_OUTPUT_HANDLE)) return nullptr;
+  if (auto console = WindowsConsole::open(quiet)) return console;
+  trouble = "cannot take over this console";
+  return nullptr;
 }
 
 }  // namespace consoles::windows

@@ -9,6 +9,8 @@
 // read before the window closes.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/console/console.h"
 
@@ -24,17 +26,25 @@ class WindowsConsole : public core::Console {
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
   core::Keyboard& keyboard() override;
-  // Ctrl-C, Ctrl-Break and the console's closing post here; a Ctrl-C typed
-  // while the printer is waited for is taken from the console's input.
+  // Ctrl-Break's control event and the console's closing post here; a
+  // Ctrl-C (or Ctrl-Break key) typed while the printer is waited for is
+  // taken from the console's input.
   core::Interruption& interruption() override;
   core::Speaker& speaker() override;
   int screen_width() const override;
   core::Display& attach(core::Screen& screen) override;
+  // A console made for this program alone shows the reasons below the last
+  // screen and keeps it until a key is pressed.
+  void show_reasons(std::string_view reasons) override;
 
  private:
   struct Session;
   explicit WindowsConsole(std::unique_ptr<Session> session);
   std::unique_ptr<Session> session_;
 };
+
+// The Windows console when stdin and stdout are both the console (see
+// core::ConsoleOpener).
+std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble);
 
 }  // namespace consoles::windows

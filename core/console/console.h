@@ -4,6 +4,10 @@
 // folder of consoles/ has one class behind this interface; its entry point builds
 // it and hands it to the session with a printer.
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "core/device/devices.h"
 #include "core/device/interruption.h"
 #include "core/screen/screen.h"
@@ -47,6 +51,18 @@ class Console {
   // Starts showing this screen model; called once, right after start-up made
   // it. The display's hand_back() gives the device back as it was found.
   virtual Display& attach(Screen& screen) = 0;
+  // The run is over and the printer closed; `reasons` are the lines that
+  // stderr gets, or nothing. A console whose window closes with the program
+  // shows them there before it closes; the others leave them to stderr.
+  virtual void show_reasons(std::string_view /*reasons*/) {}
 };
+
+// How the program opens a console for a run (each console folder has one,
+// `open_console`): the console, or null when this run's standard streams are
+// not its device. Where they are but cannot be driven, `trouble` says why,
+// and the next console in the program's table is tried. Opening installs the
+// console's handlers of breaks and ends; its destruction puts back the ones
+// it found.
+using ConsoleOpener = std::unique_ptr<Console> (*)(bool quiet, std::string& trouble);
 
 }  // namespace core

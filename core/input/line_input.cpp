@@ -30,30 +30,54 @@ std::string string_field(std::string_view line, std::size_t& pos) {
   return std::string(line.substr(begin, last - begin));
 }
 
+// What must follow a field: blanks, then the line's end after the last field
+// or a comma before the next. On success pos stands after the comma.
+bool field_ends(std::string_view line, std::size_t& pos, bool more) {
+  pos = skip_blanks(line, pos);
+  const bool comma = pos < line.size() && line[pos] == ',';
+  if (more ? !comma : pos != line.size()) return false;
+  ++pos;
+  return true;
+}
+
+// One Single field from pos and what follows it.
+Conversion::Outcome number_field(std::string_view line, std::size_t& pos, bool more,
+                                 arith::Single& value) {
+  try {
+    const ParsedNumber number = parse_number(line, pos);
+    value = number.value;
+    pos = number.end;
+  } catch (const arith::RunError&) {
+    return Conversion::Outcome::kOverflow;
+  }
+  return field_ends(line, pos, more) ? Conversion::Outcome::kAccepted : Conversion::Outcome::kRedo;
+}
+
 }  // namespace
 
 Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds) {
   std::vector<FieldValue> values;
   std::size_t pos = 0;
-  try {
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-      if (kinds[i] == FieldKind::kString) {
-        values.emplace_back(string_field(line, pos));
-      } else {
-        const ParsedNumber number = parse_number(line, pos);
-        values.emplace_back(number.value);
-        pos = number.end;
-      }
-      pos = skip_blanks(line, pos);
-      const bool more = i + 1 < kinds.size();
-      const bool comma = pos < line.size() && line[pos] == ',';
-      if (more ? !comma : pos != line.size()) return {Conversion::Outcome::kRedo, {}};
-      ++pos;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const bool more = i + 1 < kinds.size();
+    if (kinds[i] == FieldKind::kString) {
+      values.emplace_back(string_field(line, pos));
+      if (!field_ends(line, pos, more)) return {Conversion::Outcome::kRedo, {}};
+    } else {
+      arith::Single value;
+      const Conversion::Outcome outcome = number_field(line, pos, more, value);
+      if (outcome != Conversion::Outcome::kAccepted) return {outcome, {}};
+      values.emplace_back(value);
     }
-  } catch (const arith::RunError&) {
-    return {Conversion::Outcome::kOverflow, {}};
   }
   return {Conversion::Outcome::kAccepted, std::move(values)};
+}
+
+NumberAnswer convert_number_answer(std::string_view line) {
+  NumberAnswer answer;
+  std::size_t pos = 0;
+  answer.outcome = number_field(line, pos, false, answer.value);
+  return answer;
 }
 
 LineInput::LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker,

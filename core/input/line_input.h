@@ -28,6 +28,15 @@ struct Conversion {
 
 Conversion convert_line(std::string_view line, std::span<const FieldKind> kinds);
 
+// The conversion of a line for a question of one number, allocating nothing:
+// what convert_line gives for the one kind kNumber.
+struct NumberAnswer {
+  Conversion::Outcome outcome;
+  arith::Single value;  // only when accepted
+};
+
+NumberAnswer convert_number_answer(std::string_view line);
+
 class LineInput {
  public:
   LineInput(Output& output, Keyboard& keyboard, Display& display, Speaker& speaker,

@@ -139,11 +139,13 @@ KeyMatch match_escape(std::string_view b, bool at_end) {
 
 namespace {
 
-// One UTF-8 character as its code page 437 code. Invalid bytes are refused
-// keys: a byte that cannot start a character alone, a cut-off character up to
-// the byte that breaks it off.
+// One UTF-8 character as its code page 437 code, or the stand-in for one the
+// screen cannot show. Invalid bytes stand in for one character each: a byte
+// that cannot start a character alone, a cut-off character up to the byte
+// that breaks it off.
 KeyMatch decode_utf8(std::string_view b, bool at_end) {
-  const KeyMatch invalid1{1, extended(ExtendedKey::kOther)};
+  const Key stand_in = character(kStandIn);
+  const KeyMatch invalid1{1, stand_in};
   const auto lead = static_cast<uint8_t>(b[0]);
   std::size_t length;
   char32_t value;
@@ -166,15 +168,15 @@ KeyMatch decode_utf8(std::string_view b, bool at_end) {
     return invalid1;
   }
   for (std::size_t k = 1; k < length; ++k) {
-    if (k == b.size()) return at_end ? KeyMatch{k, extended(ExtendedKey::kOther)} : kNeedMore;
+    if (k == b.size()) return at_end ? KeyMatch{k, stand_in} : kNeedMore;
     const auto c = static_cast<uint8_t>(b[k]);
     const uint8_t low = k == 1 ? second_low : 0x80;
     const uint8_t high = k == 1 ? second_high : 0xBF;
-    if (c < low || c > high) return {k, extended(ExtendedKey::kOther)};
+    if (c < low || c > high) return {k, stand_in};
     value = (value << 6) | (c & 0x3F);
   }
   const std::optional<uint8_t> code = cp437_code(value);
-  return {length, code ? character(*code) : extended(ExtendedKey::kOther)};
+  return {length, code ? character(*code) : stand_in};
 }
 
 KeyMatch decode_byte(uint8_t c) {

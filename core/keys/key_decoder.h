@@ -5,6 +5,13 @@
 // Enter. Plain mode reads its whole input through KeyDecoder; the terminal,
 // whose keys ncurses has decoded, reads only what follows an Esc, through
 // match_escape.
+//
+// Plain mode's answers are typed ahead of the program (a pipe, a file, a
+// terminal's own line editing), where no refusal tone can stop the typing: a
+// character the screen cannot show (not in code page 437, or bytes that are
+// not UTF-8) becomes kStandIn, so that the answer holding it is asked again
+// instead of being read as if the character had not been typed. A NUL byte
+// has no character and is a refused key, as Ctrl-@ is.
 
 #include <cstddef>
 #include <deque>
@@ -15,6 +22,10 @@
 #include "core/device/devices.h"
 
 namespace core {
+
+// What a character the screen cannot show is typed as: the block, which is
+// no part of a number, nor Y or N.
+inline constexpr uint8_t kStandIn = 0xFE;
 
 // A key read from the front of some bytes, made of the first `length` of
 // them; length 0 when the bytes so far could still become a longer key.

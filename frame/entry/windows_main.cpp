@@ -2,64 +2,14 @@
 
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cwchar>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "consoles/plain/plain_console.h"
-#include "consoles/windows/windows_console.h"
-#include "frame/options.h"
-#include "frame/session.h"
-#include "os/ctrl_events.h"
-#include "printers/printers.h"
+#include "frame/program.h"
+#include "os/wide_text.h"
 
 namespace {
-
-bool is_console(DWORD which) {
-  DWORD mode;
-  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
-
-// The console when stdin and stdout are both the console, else plain mode.
-std::unique_ptr<core::Console> open_console(bool quiet) {
-  if (is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE)) {
-    if (auto windows = consoles::windows::WindowsConsole::open(quiet)) return windows;
-    frame::say("cannot take over this console; using plain mode");
-  }
-  return std::make_unique<consoles::PlainConsole>();
-}
-
-// The printer's target is settled before the console is taken over: a
-// target refused ends the program with the console untouched.
-int run(const frame::Options& options) {
-  const printers::PrinterTarget target = printers::program_printer_target(options.printer);
-  std::unique_ptr<core::Console> console = open_console(options.quiet);
-  std::unique_ptr<core::Printer> printer = printers::make_printer(target, console->interruption());
-  frame::Ending ending = frame::run_session(*console, *printer);
-  printer.reset();
-  console.reset();
-  // The C library gives a pipe whose reader has closed it as EINVAL; the
-  // system's own error (Wine's: not connected) says what happened.
-  if (ending.kind == frame::EndKind::kWriteFailure &&
-      (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE ||
-       _doserrno == ERROR_PIPE_NOT_CONNECTED))
-    ending.code = EPIPE;
-  std::fputs(ending.diagnostics().c_str(), stderr);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  os::windows::program_done();
-  return ending.status();
-}
-
-std::string utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
 
 const frame::SystemHelp kHelp{
     "                    where reports go: a file's path (appended to), a device\n"
@@ -83,7 +33,7 @@ const frame::SystemHelp kHelp{
     "CR LF line ends; the end of input is a break. Pipes and files are UTF-8;\n"
     "the console is read and written as Unicode, whatever its code page.\n"
     "Started by a double-click, the window keeps the last screen until a key\n"
-    "is pressed.\n",
+    "is pressed, with what went wrong with the printer below it.\n",
     "  NO_COLOR        when set and not empty, the screen is in the console's\n"
     "                  own colours.\n",
     "line; 129 when the console window is closed or the user logs off or the\n"
@@ -97,10 +47,9 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   // /? asks for the help, as it does of Windows' own commands.
   for (int i = 0; i < argc; ++i)
-    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : utf8(argv[i]));
+    arguments.push_back(std::wcscmp(argv[i], L"/?") == 0 ? "--help" : os::windows::utf8(argv[i]));
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
   pointers.push_back(nullptr);
-  const frame::Command command = frame::parse_options(argc, pointers.data());
-  return frame::run_command(command, kHelp, run);
+  return frame::run_program(argc, pointers.data(), kHelp);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "calculator/places.h"
@@ -20,18 +21,23 @@ namespace {
 using arith::num;
 using arith::Single;
 
+// Runs the dialogue on the keys; when they end at a question, the end of
+// input is a break there.
 State run(std::string_view keys) {
   core::Interruption interruption;
-  consoles::MemoryKeyboard keyboard(interruption);
+  consoles::memory::MemoryKeyboard keyboard(interruption);
   keyboard.add_bytes(keys);
   core::SilentSpeaker speaker;
-  consoles::MemoryDisplay display;
-  consoles::MemoryPrinter printer;
+  consoles::memory::MemoryDisplay display;
+  consoles::memory::MemoryPrinter printer;
   core::Screen screen(80, speaker);
   core::Output out(screen, printer, interruption);
   core::LineInput input(out, keyboard, display, speaker, interruption);
   State state;
-  run_dialogue(state, out, input);
+  try {
+    run_dialogue(state, out, input);
+  } catch (const core::BreakRequested&) {
+  }
   return state;
 }
 
@@ -51,6 +57,30 @@ TEST(Dialogue, LeavesTheVariablesOfTheLastPass) {
   EXPECT_EQ(s.printout_answer, "N");
   EXPECT_EQ(s.repeat_answer, "n");
   EXPECT_EQ(s.place, place_offset(Place::kFarewell));
+}
+
+// A break at a question leaves the place at that question, also when the
+// question is asked again.
+TEST(Dialogue, ABreakAtEachQuestionIsAtThatQuestionsPlace) {
+  const struct {
+    std::string_view keys;
+    Place question;
+  } cases[] = {
+      {"", Place::kContinueQuestion},
+      {"\n", Place::kVoltageQuestion},
+      {"\n120\n", Place::kCurrentQuestion},
+      {"\n120\n10\n", Place::kFrequencyQuestion},
+      {"\n120\n10\n60\n", Place::kPowerFactorQuestion},
+      {"\n120\n10\n60\n2\n", Place::kPowerFactorQuestion},
+      {"\n120\n10\n60\n.8\n", Place::kPrintoutQuestion},
+      {"\n120\n10\n60\n.8\nx\n", Place::kPrintoutQuestion},
+      {"\n120\n10\n60\n.8\nN\n", Place::kRepeatQuestion},
+      {"\n120\n10\n60\n.8\nN\nx\n", Place::kRepeatQuestion},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_location(run(c.keys).place), format_location(place_offset(c.question)))
+        << ::testing::PrintToString(std::string(c.keys));
+  }
 }
 
 }  // namespace

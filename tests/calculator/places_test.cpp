@@ -97,12 +97,12 @@ class ReportPlaces : public ::testing::Test {
     state_.frequency = num(60);
     state_.power_factor = num(0.8f);
     compute_circuit(state_);
-    consoles::MemoryPrinter printer;
+    consoles::memory::MemoryPrinter printer;
     print(printer);
     report_ = printer.bytes();
   }
 
-  void print(consoles::MemoryPrinter& printer) {
+  void print(consoles::memory::MemoryPrinter& printer) {
     core::SilentSpeaker speaker;
     core::Screen screen(80, speaker);
     core::Interruption interruption;
@@ -119,7 +119,7 @@ class ReportPlaces : public ::testing::Test {
 
   // The place after a printer timeout at this byte.
   uint16_t place_of_failure_at(std::size_t index) {
-    consoles::MemoryPrinter printer;
+    consoles::memory::MemoryPrinter printer;
     printer.set_status_at(index, core::kPrinterTimeout);
     EXPECT_EQ(arith::error_of([&] { print(printer); }), 24);
     return state_.place;

@@ -213,7 +213,8 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_THAT(help.out, testing::HasSubstr("Exit status"));
   const Outcome version = run_program({"-V"}, "");
   EXPECT_EQ(version.out, frame::kVersionText);
-  EXPECT_THAT(version.out, testing::MatchesRegex("rlcalc [0-9]+\\.[0-9]+(\\+g[0-9a-f]+)?\n"));
+  EXPECT_THAT(version.out, testing::MatchesRegex(
+                               "rlcalc [0-9]+\\.[0-9]+([~+]git[0-9]{8}\\.[0-9]+\\.[0-9a-f]+)?\n"));
 }
 
 }  // namespace

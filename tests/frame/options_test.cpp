@@ -50,6 +50,33 @@ TEST(Options, AcceptsShortLongAndAbbreviatedForms) {
   }
 }
 
+TEST(Options, TableTakesOneFileAndAFormat) {
+  using calculator::TableFormat;
+  const struct {
+    std::vector<const char*> args;
+    std::string file;
+    TableFormat format;
+  } cases[] = {
+      {{"-t"}, "-", TableFormat::kCsv},
+      {{"--table", "-"}, "-", TableFormat::kCsv},
+      {{"--table", "circuits.csv"}, "circuits.csv", TableFormat::kCsv},
+      {{"circuits.csv", "-t"}, "circuits.csv", TableFormat::kCsv},
+      {{"-tf", "json", "c.txt"}, "c.txt", TableFormat::kJson},
+      {{"-t", "c.txt", "--format=json"}, "c.txt", TableFormat::kJson},
+      {{"--fo", "json", "--format", "csv", "--ta"}, "-", TableFormat::kCsv},
+      {{"-t", "--", "-q"}, "-q", TableFormat::kCsv},
+  };
+  for (const auto& c : cases) {
+    const Command command = parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(command)) << shown(c.args);
+    const Options& options = std::get<Options>(command);
+    EXPECT_EQ(options.mode, "table") << shown(c.args);
+    EXPECT_EQ(options.table_file, c.file) << shown(c.args);
+    EXPECT_EQ(options.format, c.format) << shown(c.args);
+  }
+  EXPECT_EQ(std::get<Options>(parse({"-q"})).mode, "dialogue");
+}
+
 TEST(Options, RefusesWhatItDoesNotKnowAndSaysWhat) {
   const struct {
     std::vector<const char*> args;
@@ -74,6 +101,11 @@ TEST(Options, RefusesWhatItDoesNotKnowAndSaysWhat) {
       {{"-q", "file", "-q"}, "unexpected argument 'file'"},
       {{"--", "-q"}, "unexpected argument '-q'"},
       {{"-"}, "unexpected argument '-'"},
+      {{"-t", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+      {{"-f", "json"}, "option --format needs --table"},
+      {{"-t", "--format", "xml"}, "option --format needs csv or json"},
+      {{"-t", "--format"}, "option --format needs csv or json"},
+      {{"-t", "-fJSON"}, "option --format needs csv or json"},
   };
   for (const auto& c : cases) {
     const Command command = parse(c.args);

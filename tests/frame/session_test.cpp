@@ -31,7 +31,7 @@ class SessionTest : public ::testing::Test {
       cursor = screen->cursor();
       attribute = screen->attribute();
     }
-    const consoles::MemoryConsole* console = nullptr;
+    const consoles::memory::MemoryConsole* console = nullptr;
     std::vector<std::string> rows;
     core::Position cursor;
     uint8_t attribute = 0;
@@ -39,7 +39,7 @@ class SessionTest : public ::testing::Test {
 
   int run(std::string_view keys) {
     keyboard_.add_bytes(keys);
-    consoles::MemoryConsole console(keyboard_, interruption_, speaker_, display_);
+    consoles::memory::MemoryConsole console(keyboard_, interruption_, speaker_, display_);
     display_.console = &console;
     return run_session(console, printer_).status();
   }
@@ -48,9 +48,9 @@ class SessionTest : public ::testing::Test {
   std::string row_above(int n) const { return display_.rows[display_.cursor.row - 1 - n]; }
 
   core::Interruption interruption_;
-  consoles::MemoryKeyboard keyboard_{interruption_};
+  consoles::memory::MemoryKeyboard keyboard_{interruption_};
   core::SilentSpeaker speaker_;
-  consoles::MemoryPrinter printer_;
+  consoles::memory::MemoryPrinter printer_;
   LastRows display_;
 };
 
@@ -68,10 +68,10 @@ TEST_F(SessionTest, PrinterFailuresEndWithTheirReportOnTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    consoles::MemoryPrinter printer;
+    consoles::memory::MemoryPrinter printer;
     printer.set_status_at(100, c.status);  // a byte in the title box's second row
     printer_ = std::move(printer);
-    keyboard_ = consoles::MemoryKeyboard(interruption_);
+    keyboard_ = consoles::memory::MemoryKeyboard(interruption_);
     display_.rows.clear();
     EXPECT_EQ(run(kWithPrintout), c.code);
     EXPECT_EQ(printer_.bytes().size(), 101u);  // what was sent stays sent; nothing after it
@@ -92,7 +92,7 @@ TEST_F(SessionTest, PrintingOutOfPaperWithoutAnIoErrorGoesOn) {
 }
 
 TEST_F(SessionTest, AnUnavailablePrinterSendsNothing) {
-  printer_ = consoles::MemoryPrinter(false);
+  printer_ = consoles::memory::MemoryPrinter(false);
   EXPECT_EQ(run(kWithPrintout), 68);
   EXPECT_EQ(printer_.bytes(), "");
   EXPECT_TRUE(row_above(2).starts_with("Device Unavailable at address 0E4F:")) << row_above(2);
@@ -157,12 +157,12 @@ TEST(SessionEnds, TheFirstEndAskedForDecides) {
   };
   for (const auto& c : cases) {
     core::Interruption interruption;
-    consoles::MemoryKeyboard keyboard(interruption);
+    consoles::memory::MemoryKeyboard keyboard(interruption);
     keyboard.add_bytes(kWithPrintout);
     core::SilentSpeaker speaker;
-    consoles::MemoryDisplay display;
+    consoles::memory::MemoryDisplay display;
     InterruptedPrinter printer(interruption, c.ends);
-    consoles::MemoryConsole console(keyboard, interruption, speaker, display);
+    consoles::memory::MemoryConsole console(keyboard, interruption, speaker, display);
     EXPECT_EQ(run_session(console, printer).status(), c.status)
         << "ends " << c.ends[0] << " then " << c.ends[1];
   }
@@ -180,11 +180,11 @@ TEST(SessionEnds, AFailedWriteStillHandsTheDisplayBackAndClosesThePrinter) {
     bool handed_back = false;
   } display;
   core::Interruption interruption;
-  consoles::MemoryKeyboard keyboard(interruption);
+  consoles::memory::MemoryKeyboard keyboard(interruption);
   keyboard.add_bytes("\n120\n");
   core::SilentSpeaker speaker;
-  consoles::MemoryPrinter printer;
-  consoles::MemoryConsole console(keyboard, interruption, speaker, display);
+  consoles::memory::MemoryPrinter printer;
+  consoles::memory::MemoryConsole console(keyboard, interruption, speaker, display);
   const Ending ending = run_session(console, printer);
   EXPECT_EQ(ending.kind, EndKind::kWriteFailure);
   EXPECT_EQ(ending.status(), 1);

@@ -40,7 +40,7 @@ class PrinterChannelTest : public ::testing::Test {
 
   core::SilentSpeaker speaker_;
   core::Screen screen_{80, speaker_};
-  consoles::MemoryPrinter printer_;
+  consoles::memory::MemoryPrinter printer_;
   core::Output out_{screen_, printer_, never_interrupted};
 };
 
@@ -103,7 +103,7 @@ TEST_F(PrinterChannelTest, StatusAfterEachByte) {
       {0x10 | 0x40 | 0x80 | 0x02 | 0x04, 0},
   };
   for (const Case& c : cases) {
-    consoles::MemoryPrinter printer;
+    consoles::memory::MemoryPrinter printer;
     printer.set_status_at(2, c.status);
     core::Output out(screen_, printer, never_interrupted);
     out.select_printer();
@@ -130,7 +130,7 @@ TEST_F(PrinterChannelTest, AFailureInTheAutomaticLineEndStopsThePrint) {
 TEST(UnavailablePrinter, EveryFirstOperationRaisesDeviceUnavailableBeforeSending) {
   core::SilentSpeaker speaker;
   core::Screen screen(80, speaker);
-  consoles::MemoryPrinter printer(false);
+  consoles::memory::MemoryPrinter printer(false);
   core::Output out(screen, printer, never_interrupted);
   out.select_printer();
   EXPECT_EQ(core::error_of([&] { out.tab(core::num(18)); }), arith::kDeviceUnavailable);

@@ -51,3 +51,34 @@ typed() {
   xdotool type --window "$window" "$1"
   xdotool key --window "$window" Return
 }
+
+# window_text [--colours]: what the window shows, read from the console by a
+# probe of the build: "COLUMNS ROWS", then each row's text with the spaces at
+# its end taken away, and with --colours each row's attributes, two
+# hexadecimal digits a cell.
+window_text() {
+  timeout 30 wine "$(dirname "$EXE")/tests/windows/probes/window_text_probe.exe" "$@" </dev/null |
+    sed 's/\r$//; s/ *$//'
+}
+
+# wait_title TITLE: the window's title comes to be TITLE.
+wait_title() {
+  local title=""
+  for _ in $(seq "$WAIT_TENTHS"); do
+    title=$(xdotool getwindowname "$window")
+    [[ $title == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "title: $title, not $1"
+}
+
+# closed_with STATUS: a key closes the window, and rlcalc's status is STATUS.
+closed_with() {
+  xdotool key --window "$window" space
+  set +e
+  wait "$STARTER"
+  local status=$?
+  set -e
+  STARTER=""
+  [[ $status == "$1" ]] || fail "exit status $status after the key, not $1"
+}

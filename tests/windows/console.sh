@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The console edition in a tmux pane, where Wine draws the console: the same
 # screens as the terminal edition's for the same keys, the colours, the
-# cursor, the line editor's keys, a break, the console handed back, and a
-# narrower window. Run from a shell, the program ends at once: it keeps the
-# last screen until a key only when started by double-click.
+# cursor, the line editor's keys, a break, the console handed back (at
+# 100x30 too, as the terminal edition leaves it), and a narrower window. Run
+# from a shell, the program ends at once: it keeps the last screen until a
+# key only when started by double-click.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/../e2e/tmux/lib/line_keys.bash"
@@ -96,6 +97,39 @@ screen | grep -qx 'GOODBYE' || fail "the last rows were not left in view"
 # The session shows once, on the screen and in the scrollback together.
 answers=$(tmux -L "$SOCKET" capture-pane -p -S - | grep -c '^ENTER AC RMS VOLTAGE? 15$')
 [[ $answers == 1 ]] || fail "the last screen is left $answers times"
+
+# At 100x30 the screen is left as the terminal edition leaves it: the rows
+# up to the cursor's from column 1, with no border, and no red anywhere.
+left_at_100x30() {
+  PANE_WIDTH=100 ROWS_AT_START=30 "start_$1"
+  # The screen is centred, and the cursor with it.
+  local question answer
+  while read -r question answer; do
+    wait_for "$question"
+    sleep 0.3
+    [[ -z $answer ]] || keys -l "$answer"
+    keys Enter
+  done <<'ANSWERS'
+CONTINUE?
+VOLTAGE? 120
+CURRENT? 10
+HERTZ? 60
+(<=1)? .8
+PRINTOUT N
+CALCULATION? N
+ANSWERS
+  wait_status 0
+  # The terminal edition's rows come after the shell's line, the console's
+  # in place of it.
+  screen | grep -v "the shell's own line" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$WORK/$1.left"
+  screen_with_attributes >"$WORK/$1.left-colours"
+}
+left_at_100x30 terminal
+left_at_100x30 console
+cmp -s "$WORK/terminal.left" "$WORK/console.left" ||
+  fail "the screen left at 100x30 differs from the terminal edition's: $(diff "$WORK/terminal.left" "$WORK/console.left")"
+grep -qx GOODBYE "$WORK/console.left" || fail "GOODBYE is not left at column 1"
+! grep -qE $'\e\\[(41|101)m' "$WORK/console.left-colours" || fail "red is left at 100x30"
 
 # A window narrower than 80 columns: the 40-column screen, centred as the
 # terminal edition centres it.

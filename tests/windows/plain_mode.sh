@@ -28,6 +28,19 @@ division_by_zero 11
 end_of_input 130
 CASES
 
+# Characters the screen cannot show, and bytes that are not UTF-8, stand in
+# as a block each, so the answer is asked again; a NUL is ignored. The
+# transcripts are the terminal edition's.
+for answer in '1\xe2\x82\xac2' '\xd9\xa3' '1\xff\xfe2' '12\x000'; do
+  printf "\n$answer\n" >"$WORK/unshowable.in"
+  exe --printer none <"$WORK/unshowable.in" >"$WORK/out" 2>/dev/null || true
+  "$NATIVE" --printer none <"$WORK/unshowable.in" >"$WORK/native" 2>/dev/null || true
+  cmp -s <(lf "$WORK/out") "$WORK/native" || fail "the answer $answer: the transcripts differ"
+done
+printf '\n1\xe2\x82\xac2\n' | exe --printer none >"$WORK/out" 2>/dev/null || true
+[[ $(lf "$WORK/out" | grep -A1 -xF 'ENTER AC RMS VOLTAGE? 1■2' | tail -1) == "?Redo from start" ]] ||
+  fail "1€2 is not asked again: $(lf "$WORK/out" | grep -F VOLTAGE)"
+
 # Each question is out before the program waits for its answer: a script
 # that answers only once it sees the question is not left waiting.
 wait_in_transcript() {
@@ -81,6 +94,14 @@ set -e
 [[ $(cat "$WORK/status") == 1 ]] || fail "a reader that left: exit status $(cat "$WORK/status")"
 [[ $(lf "$WORK/err") == "rlcalc: write error: Broken pipe" ]] ||
   fail "a reader that left: stderr: $(cat "$WORK/err")"
+
+# The environment is read as Unicode: a report file named in RLCALC_PRINTER
+# with letters that no ANSI code page has all of gets its report.
+mkdir -p "$WORK/ümlaut-ñ-日本"
+RLCALC_PRINTER="ümlaut-ñ-日本/env é.txt" exe <<<$'\n120\n10\n60\n.8\nY\nN\n' >/dev/null 2>"$WORK/err" ||
+  fail "RLCALC_PRINTER with a Unicode path: exit status $?, stderr: $(cat "$WORK/err")"
+cmp -s "$WORK/ümlaut-ñ-日本/env é.txt" "$FIXTURES/worked_example.report" ||
+  fail "RLCALC_PRINTER with a Unicode path: the report differs or is missing"
 
 # The help is the terminal edition's where the two work alike, and Windows'
 # own where they do not.

@@ -5,14 +5,14 @@
 #include "core/device/interruption.h"
 #include "support/console_support.h"
 
-namespace consoles {
+namespace consoles::memory {
 namespace {
 
 using E = core::ExtendedKey;
 
 TEST(MemoryKeyboardTest, PlaysKeysThenBytesThenReadsCtrlCForever) {
   core::Interruption interruption;
-  consoles::MemoryKeyboard keyboard(interruption, {core::extended(E::kIns)});
+  consoles::memory::MemoryKeyboard keyboard(interruption, {core::extended(E::kIns)});
   keyboard.add_bytes("a\x1b[D\r\n\x1b");
   keyboard.add_break_signal();
   EXPECT_EQ(keyboard.read_key(), core::extended(E::kIns));
@@ -29,4 +29,4 @@ TEST(MemoryKeyboardTest, PlaysKeysThenBytesThenReadsCtrlCForever) {
 }
 
 }  // namespace
-}  // namespace consoles
+}  // namespace consoles::memory

@@ -5,14 +5,14 @@
 #include "consoles/memory/memory_keyboard.h"
 #include "core/device/interruption.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 // An answer runs from its first key to its Enter; a wait cut short by a
 // signal reads no key and changes nothing.
 TEST(AnswerWatch, AnAnswerRunsFromItsFirstKeyToItsEnter) {
   core::Interruption interruption;
-  consoles::MemoryKeyboard keys(interruption);
+  consoles::memory::MemoryKeyboard keys(interruption);
   keys.add(core::Key::character('4'));
   keys.add_break_signal();
   keys.add(core::Key::extended_key(core::ExtendedKey::kLeft));
@@ -29,4 +29,4 @@ TEST(AnswerWatch, AnAnswerRunsFromItsFirstKeyToItsEnter) {
 }
 
 }  // namespace
-}  // namespace consoles
+}  // namespace consoles::plain

@@ -6,7 +6,7 @@
 
 #include "consoles/plain/plain_console.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 void marker(int) {}
@@ -37,5 +37,5 @@ TEST(PlainConsoleSignals, PutsBackTheHandlersItFound) {
 }
 
 }  // namespace
-}  // namespace consoles
+}  // namespace consoles::plain
 #endif

@@ -9,7 +9,7 @@
 
 #include "consoles/memory/memory_devices.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 // For displays that are never refreshed, where the answer does not matter.
@@ -287,10 +287,11 @@ TEST(PlainDisplayNarrow, AFullFortyColumnRowIsOneLine) {
 // left out where it is what the row holds, or else the row is written again.
 TEST(EchoingTerminal, LeavesOutTheLineTheTerminalShowed) {
   struct Case {
-    std::string_view typed;  // what the program read, as the terminal echoed it
-    std::string_view taken;  // what the line editor put on the row
-    std::string_view expected;
+    std::string typed;  // what the program read, as the terminal echoed it
+    std::string taken;  // what the line editor put on the row
+    std::string expected;
   };
+  const std::string kLong(80, 'a');
   const Case cases[] = {
       {"120\n", "120", "V? 120\nNEXT? "},
       {"\n", "", "V? \nNEXT? "},
@@ -298,6 +299,9 @@ TEST(EchoingTerminal, LeavesOutTheLineTheTerminalShowed) {
       {"a\t5\n", "a    5", "V? a\t5\nV? a    5\nNEXT? "},
       {"12", "12", "V? 12\nNEXT? "},  // ended without Enter: the line end follows
       {"12", "1", "V? 12\nV? 1\nNEXT? "},
+      {"12\n", "123", "V? 12\nV? 123\nNEXT? "},  // the row holds more than was shown
+      // A line longer than the row's rest, which wraps onto the next row.
+      {kLong + "\n", kLong, "V? " + kLong + "\nV? " + kLong.substr(0, 77) + "\naaa\nNEXT? "},
   };
   for (const Case& c : cases) {
     core::SilentSpeaker speaker;
@@ -331,4 +335,4 @@ TEST(EchoingTerminal, LeavesOutTheLineTheTerminalShowed) {
 }
 
 }  // namespace
-}  // namespace consoles
+}  // namespace consoles::plain

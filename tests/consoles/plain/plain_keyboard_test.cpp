@@ -13,7 +13,7 @@
 #include "core/device/interruption.h"
 #include "support/console_support.h"
 
-namespace consoles {
+namespace consoles::plain {
 namespace {
 
 using E = core::ExtendedKey;
@@ -105,4 +105,4 @@ TEST_F(PlainKeyboardTest, ASignalCutsTheWaitShort) {
 }
 
 }  // namespace
-}  // namespace consoles
+}  // namespace consoles::plain

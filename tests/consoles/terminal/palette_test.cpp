@@ -63,7 +63,7 @@ class HandBackRows : public ::testing::Test {
   void put(const std::string& text) {
     for (char c : text) screen_.put_char(static_cast<uint8_t>(c));
   }
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   core::Screen screen_{80, speaker_};
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace consoles::windows {
 namespace {
@@ -60,9 +61,9 @@ TEST(ConsoleKeys, EachKeyTheEditorTakes) {
       {"Ctrl-Home", {true, vk::kHome, 0, kCtrl}, extended(core::ExtendedKey::kCtrlHome)},
       {"Ctrl-End", {true, vk::kEnd, 0, kCtrl}, extended(core::ExtendedKey::kCtrlEnd)},
       {"Ctrl-PgDn", {true, vk::kNext, 0, kCtrl}, extended(core::ExtendedKey::kCtrlPgDn)},
-      {"Alt typed on the numeric pad", {false, vk::kMenu, u'\u00E9', 0}, character(0x82)},
+      {"Ctrl-Break", {true, vk::kCancel, 0, kCtrl}, character(3)},
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(key_for(c.event), c.key) << c.what;
+  for (const KeyCase& c : cases) EXPECT_EQ(KeyTranslation().key_for(c.event), c.key) << c.what;
 }
 
 TEST(ConsoleKeys, KeysTheEditorHasNoUseForAreRefused) {
@@ -73,7 +74,7 @@ TEST(ConsoleKeys, KeysTheEditorHasNoUseForAreRefused) {
       {"PgDn", {true, vk::kNext, 0, 0}, refused},
       {"Alt-letter", {true, 'X', u'x', kAlt}, refused},
       {"Alt-Backspace", {true, vk::kBack, u'\b', kAlt}, refused},
-      {"Alt-Left", {true, vk::kLeft, 0, kAlt}, refused},
+      {"Alt-Left", {true, vk::kLeft, 0, kAlt | control::kEnhanced}, refused},
       {"Shift-Tab", {true, vk::kTab, u'\t', kShift}, refused},
       {"Ctrl-2", {true, '2', 0, kCtrl}, refused},
       {"text outside code page 437", {true, 0, u'\u20AC', 0}, refused},
@@ -82,19 +83,95 @@ TEST(ConsoleKeys, KeysTheEditorHasNoUseForAreRefused) {
       {"the highest first half", {true, 0, u'\xDBFF', 0}, refused},
       {"the first character past the surrogates", {true, 0, u'\xE000', 0}, refused},
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(key_for(c.event), c.key) << c.what;
+  for (const KeyCase& c : cases) EXPECT_EQ(KeyTranslation().key_for(c.event), c.key) << c.what;
 }
 
 TEST(ConsoleKeys, EventsThatAreNoKeyOfTheirOwn) {
   const KeyEvent events[] = {
-      {false, 'A', u'a', 0},          {true, vk::kShift, 0, kShift},
-      {true, vk::kControl, 0, kCtrl}, {true, vk::kMenu, 0, kAlt},
-      {true, vk::kCapital, 0, 0x80},  {true, vk::kCancel, u'\x03', kCtrl},
-      {true, 0, u'\xDE00', 0},        {true, vk::kLeftWindows, 0, 0},
-      {true, 0, u'\xDC00', 0},        {true, 0, u'\xDFFF', 0},
+      {false, 'A', u'a', 0},      {true, vk::kShift, 0, kShift},  {true, vk::kControl, 0, kCtrl},
+      {true, vk::kMenu, 0, kAlt}, {true, vk::kCapital, 0, 0x80},  {false, vk::kPause, 0, 0},
+      {true, 0, u'\xDE00', 0},    {true, vk::kLeftWindows, 0, 0}, {true, 0, u'\xDC00', 0},
+      {true, 0, u'\xDFFF', 0},
   };
   for (const KeyEvent& event : events)
-    EXPECT_EQ(key_for(event), std::nullopt) << event.virtual_key << " " << int(event.character);
+    EXPECT_EQ(KeyTranslation().key_for(event), std::nullopt)
+        << event.virtual_key << " " << int(event.character);
+}
+
+// Runs of events as the console window gives them (Wine's, here), and the
+// keys they type. A key's release carries the character typed last, Alt's
+// too, which is a character typed on the numeric pad only after digits there.
+TEST(ConsoleKeys, EventsInARowTypeTheirKeys) {
+  constexpr uint32_t kNumLock = 0x20;
+  const KeyEvent alt_down{true, vk::kMenu, 0, kAlt};
+  const KeyEvent num_lock_down{true, vk::kNumLock, 0, kAlt | kNumLock | control::kEnhanced};
+  const KeyEvent num_lock_up{false, vk::kNumLock, u'1', kAlt | kNumLock | control::kEnhanced};
+  struct Run {
+    const char* what;
+    std::vector<KeyEvent> events;
+    std::vector<core::Key> keys;
+  };
+  const Run runs[] = {
+      {"7 Alt+x Ctrl-A 8, Alt let go before x",
+       {{true, '7', u'7', 0},
+        {false, '7', u'7', 0},
+        alt_down,
+        {true, 'X', u'x', kAlt},
+        {false, vk::kMenu, u'x', 0},
+        {false, 'X', 0, 0},
+        {true, vk::kControl, 0, kCtrl},
+        {true, 'A', u'\x01', kCtrl},
+        {false, vk::kControl, u'\x01', 0},
+        {false, 'A', 0, 0},
+        {true, '8', u'8', 0}},
+       {character('7'), extended(core::ExtendedKey::kOther), character(1), character('8')}},
+      {"Alt with 1 3 0 on the numeric pad: code page 437's e acute",
+       {alt_down,
+        num_lock_down,
+        {true, vk::kNumpad0 + 1, u'1', kAlt | kNumLock},
+        num_lock_up,
+        {true, vk::kNumpad0 + 3, u'3', kAlt | kNumLock},
+        {false, vk::kNumpad0 + 3, 0, kAlt | kNumLock},
+        {true, vk::kNumpad0, u'0', kAlt | kNumLock},
+        {false, vk::kMenu, u'\u00E9', kNumLock}},
+       {character(0x82)}},
+      {"Alt with the numeric pad's 1 and 5, Num Lock off",
+       {alt_down,
+        {true, vk::kEnd, 0, kAlt},
+        {true, vk::kClear, 0, kAlt},
+        {false, vk::kMenu, u'\x0F', 0}},
+       {character(15)}},
+      {"Alt and the End key apart from the pad is no digit",
+       {alt_down, {true, vk::kEnd, 0, kAlt | control::kEnhanced}, {false, vk::kMenu, u'x', 0}},
+       {extended(core::ExtendedKey::kOther)}},
+      {"digits, then a letter, end the code",
+       {alt_down,
+        {true, vk::kNumpad0 + 6, u'6', kAlt},
+        {true, 'X', u'x', kAlt},
+        {false, vk::kMenu, u'x', 0}},
+       {extended(core::ExtendedKey::kOther)}},
+      {"a code ends with Alt's release",
+       {alt_down,
+        {true, vk::kNumpad0 + 6, u'6', kAlt},
+        {false, vk::kMenu, u'B', 0},
+        alt_down,
+        {true, 'X', u'x', kAlt},
+        {false, vk::kMenu, u'x', 0}},
+       {character('B'), extended(core::ExtendedKey::kOther)}},
+      {"Ctrl-Break, released as Pause",
+       {{true, vk::kControl, 0, kCtrl},
+        {true, vk::kCancel, 0, kCtrl},
+        {false, vk::kControl, 0, 0},
+        {false, vk::kPause, 0, 0}},
+       {character(3)}},
+  };
+  for (const Run& run : runs) {
+    KeyTranslation translation;
+    std::vector<core::Key> keys;
+    for (const KeyEvent& event : run.events)
+      if (const std::optional<core::Key> key = translation.key_for(event)) keys.push_back(*key);
+    EXPECT_EQ(keys, run.keys) << run.what;
+  }
 }
 
 // The number xterm puts in a modified key's sequence, so that a key held

@@ -56,11 +56,11 @@ class LineEditorTest : public ::testing::Test {
             speaker_.sounds().end()};
   }
 
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
   Interruption interruption_;
-  consoles::MemoryKeyboard keyboard_{interruption_};
-  consoles::MemoryDisplay display_;
+  consoles::memory::MemoryKeyboard keyboard_{interruption_};
+  consoles::memory::MemoryDisplay display_;
   LineEditor editor_{screen_, keyboard_, display_, speaker_, interruption_};
 };
 
@@ -107,6 +107,8 @@ const KeyCase kKeyCases[] = {
     {"Backspace", typed("abcd") + repeated(kLeft, 2), character(8), "acd", 1, false, "acd",
      kSilent},
     {"BackspaceAtEnd", typed("abcd"), character(8), "abc", 3, false, "abc", kSilent},
+    {"BackspaceAfterTheFirstCharacter", typed("ab") + std::vector{kLeft}, character(8), "b", 0,
+     false, "b", kSilent},
     {"BackspaceAtStartIsSilent", typed("ab") + repeated(kLeft, 2), character(8), "ab", 0, false,
      "ab", kSilent},
     {"BackspaceKeepsInsert", typed("ab") + std::vector{kIns}, character(8), "a", 1, true, "a",
@@ -345,7 +347,8 @@ TEST_F(LineEditorTest, ShowsTheCursorOnlyWhileWaitingAndEveryLineBeginsInOverwri
 // Notes how often the display was refreshed by each wait.
 class RefreshKeyboard : public Keyboard {
  public:
-  RefreshKeyboard(const consoles::MemoryDisplay& display, std::vector<std::optional<Key>> keys)
+  RefreshKeyboard(const consoles::memory::MemoryDisplay& display,
+                  std::vector<std::optional<Key>> keys)
       : display_(display), keys_(keys) {}
   std::optional<Key> read_key() override {
     refreshes.push_back(display_.refreshes());
@@ -357,7 +360,7 @@ class RefreshKeyboard : public Keyboard {
   std::vector<int> refreshes;
 
  private:
-  const consoles::MemoryDisplay& display_;
+  const consoles::memory::MemoryDisplay& display_;
   std::vector<std::optional<Key>> keys_;
 };
 

@@ -28,13 +28,13 @@ class LineInputTest : public ::testing::Test {
     return texts;
   }
 
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
-  consoles::MemoryPrinter printer_;
+  consoles::memory::MemoryPrinter printer_;
   Interruption interruption_;
   Output output_{screen_, printer_, interruption_};
-  consoles::MemoryKeyboard keyboard_{interruption_};
-  consoles::MemoryDisplay display_;
+  consoles::memory::MemoryKeyboard keyboard_{interruption_};
+  consoles::memory::MemoryDisplay display_;
   LineInput input_{output_, keyboard_, display_, speaker_, interruption_};
 };
 
@@ -235,6 +235,34 @@ TEST_F(LineInputTest, ABreakDuringAQuestionLeavesThroughBreakRequested) {
   interruption_.post_break();
   EXPECT_THROW(input_.ask_number(kVoltage), BreakRequested);
   EXPECT_EQ(keyboard_.remaining(), 3u);
+}
+
+// While a print job is under way, the question is sent on before the job's
+// end is waited for; once the job has ended, questions go out as the display
+// holds them back again, so that a long transcript is written in blocks.
+TEST(LineInputPrintJob, SendsTheQuestionOnOnlyWhileAJobIsUnderWay) {
+  struct FlushCountingDisplay : consoles::memory::MemoryDisplay {
+    void flush() override { ++flushes; }
+    int flushes = 0;
+  };
+  consoles::memory::MemorySpeaker speaker;
+  Screen screen(80, speaker);
+  consoles::memory::MemoryPrinter printer;
+  Interruption interruption;
+  Output output(screen, printer, interruption);
+  consoles::memory::MemoryKeyboard keyboard(interruption);
+  FlushCountingDisplay display;
+  LineInput input(output, keyboard, display, speaker, interruption);
+  keyboard.add_bytes("Y\rN\rN\r");
+
+  input.ask_string("Q");
+  EXPECT_EQ(display.flushes, 0);
+  output.select_printer();
+  output.print("REPORT", AfterPrint::kLineEnd);
+  input.ask_string("Q");
+  EXPECT_EQ(display.flushes, 1);
+  input.ask_string("Q");
+  EXPECT_EQ(display.flushes, 1);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace core {
 namespace {
 
 using E = ExtendedKey;
+// What a character the screen cannot show is read as.
+const Key kS = character(kStandIn);
 
 std::vector<Key> keys_of(KeyDecoder& decoder) {
   std::vector<Key> keys;
@@ -107,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
             "\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[[A\x1b[99~\x1b[?1~",
             {extended(E::kOther), extended(E::kOther), extended(E::kOther), extended(E::kOther),
              extended(E::kOther), extended(E::kOther), extended(E::kOther)}},
+        // A private parameter makes no key, also before a modifier that would
+        // make one.
+        DecodeCase{"\x1bO?;5D\x1bO1;5D", {extended(E::kOther), extended(E::kCtrlLeft)}},
         // Esc on its own, Alt-Enter and Alt-letters.
         DecodeCase{"\x1b", {character(27)}}, DecodeCase{"\x1b\r", {extended(E::kAltEnter)}},
         DecodeCase{"\x1b\n", {character(27), character(13)}},
@@ -126,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"\x1b[1;\r",
                    {character(27), character('['), character('1'), character(';'), character(13)}},
         DecodeCase{"\x1bO\r", {extended(E::kOther), character(13)}},
+        // DEL is no final byte: it is the Backspace typed after the bytes
+        // before it.
+        DecodeCase{"\x1b[1\x7f", {character(27), character('['), character('1'), character(8)}},
+        DecodeCase{"\x1bO\x7f", {extended(E::kOther), character(8)}},
         DecodeCase{
             "\x1b[12345678901234567D",
             {character(27),  character('['), character('1'), character('2'), character('3'),
@@ -136,30 +145,28 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{
             "\x1b[4294967298~\x1b[1;4294967301D\x1b[111111111111K\x1b[0000000000000002~",
             {extended(E::kOther), extended(E::kOther), extended(E::kOther), extended(E::kIns)}},
-        // UTF-8 as code page 437; no code or broken UTF-8 is a refused key.
+        // UTF-8 as code page 437. A character without a code (the euro sign,
+        // the glyph of a control code, one beyond the first plane, C1
+        // controls) and each piece of broken UTF-8 are one stand-in each.
         DecodeCase{
             "\xc3\xa9\xc3\x87\xe2\x96\x91\xcf\x80\xc2\xa0",
             {character(130), character(128), character(176), character(227), character(255)}},
-        DecodeCase{"\xe2\x82\xac\xe2\x98\xba\xf0\x9f\x98\x80",
-                   {extended(E::kOther), extended(E::kOther), extended(E::kOther)}},
+        DecodeCase{"1\xe2\x82\xac"
+                   "2\xe2\x98\xba\xf0\x9f\x98\x80\xc2\x85\xd9\xa3",
+                   {character('1'), kS, character('2'), kS, kS, kS, kS}},
         DecodeCase{"\x80"
                    "a\xc3"
                    "a\xe2\x96"
                    "a\xff\xc0\xaf",
-                   {extended(E::kOther), character('a'), extended(E::kOther), character('a'),
-                    extended(E::kOther), character('a'), extended(E::kOther), extended(E::kOther),
-                    extended(E::kOther)}},
-        DecodeCase{"\xed\xa0\x80\xe0\x80\x80",
-                   {extended(E::kOther), extended(E::kOther), extended(E::kOther),
-                    extended(E::kOther), extended(E::kOther), extended(E::kOther)}},
+                   {kS, character('a'), kS, character('a'), kS, character('a'), kS, kS, kS}},
+        DecodeCase{"\xed\xa0\x80\xe0\x80\x80", {kS, kS, kS, kS, kS, kS}},
         // The last lead byte of four: up to U+10FFFF one character, beyond
         // it broken from the second byte on.
         DecodeCase{"\xf4\x8f\xbf\xbf"
                    "a\xf4\x90\x80\x80"
                    "b",
-                   {extended(E::kOther), character('a'), extended(E::kOther), extended(E::kOther),
-                    extended(E::kOther), extended(E::kOther), character('b')}},
-        DecodeCase{"\xc3", {extended(E::kOther)}}));
+                   {kS, character('a'), kS, kS, kS, kS, character('b')}},
+        DecodeCase{"\xc3", {kS}}));
 
 // A key is ready once its last byte is in, without waiting for the next one;
 // an Esc waits, since more may follow.

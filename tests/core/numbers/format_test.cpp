@@ -100,6 +100,15 @@ TEST(FormatNumber, BreaksFirstStageTiesToEven) {
   } cases[] = {
       {8389047, 110, " 1.907448E-06"},  // N = 19074484
       {8585255, 200, " 2.416534E+21"},  // N = 24165344
+      // At the smallest exponents a significand whose low 16 bits are clear
+      // drops nothing in the product's first shift, which therefore sets no
+      // sticky bit: the tie stays one and goes to the even N, ending in 4;
+      // taken as above the tie, N would end in 5 and round the seventh digit
+      // up.
+      {0x8C0000, 9, " 8.22846E-37"},    // N = 82284604
+      {0xC40000, 18, " 5.89816E-34"},   // N = 58981604
+      {0xE70000, 35, " 9.111343E-29"},  // N = 91113434
+      {0x860000, 38, " 4.228294E-28"},  // N = 42282944
   };
   for (const auto& c : cases)
     EXPECT_EQ(format_number(Single::from_parts(false, c.m, c.e)), c.text) << c.text;

@@ -17,9 +17,9 @@ using arith::Single;
 
 class OutputTest : public ::testing::Test {
  protected:
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
-  consoles::MemoryPrinter printer_;
+  consoles::memory::MemoryPrinter printer_;
   Interruption interruption_;
   Output out_{screen_, printer_, interruption_};
 };

@@ -38,7 +38,7 @@ class ScreenTest : public ::testing::Test {
     }
   }
 
-  consoles::MemorySpeaker speaker_;
+  consoles::memory::MemorySpeaker speaker_;
   Screen screen_{80, speaker_};
 };
 

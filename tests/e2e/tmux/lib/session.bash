@@ -94,11 +94,12 @@ start_rlcalc() {
   start_command env "$@" "$RLCALC" --printer "$PRINTER" $QUIET
 }
 
-# start_command PROGRAM ARGS...: as start_rlcalc, for any command line.
+# start_command PROGRAM ARGS...: as start_rlcalc, for any command line; it
+# waits for START_TEXT, the dialogue's first question when unset.
 start_command() {
   open_pane
   run_in_pane "$RECORD_PID $(printf '%q ' "$@")"
-  wait_for "PRESS ANY KEY TO CONTINUE?"
+  wait_for "${START_TEXT-PRESS ANY KEY TO CONTINUE?}"
 }
 
 # Put before a command line in run_in_pane, it records the command's pid for
