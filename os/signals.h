@@ -5,9 +5,10 @@
 //
 // Every handler is in signals_posix.cpp, and each does only what is
 // async-signal-safe: it posts to the console's interruption (lock-free
-// atomics), raises a flag (volatile sig_atomic_t), or calls write, tcgetpgrp,
-// tcsetattr, tcflush, sigaction, pthread_sigmask and raise; a crash's
-// handler also makes the one call set for it (set_crash_rescue).
+// atomics), raises a flag (volatile sig_atomic_t), or calls write, getpgrp,
+// tcgetpgrp, tcgetattr, tcsetattr, tcflush, sigaction, pthread_sigmask and
+// raise; a crash's handler also makes the one call set for it
+// (set_crash_rescue).
 //
 // - SIGINT posts a break, and each signal that ends the program a
 //   termination with its number, to the console's interruption. A signal
@@ -52,7 +53,7 @@ inline constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL
 
 // Whether the process is in the foreground process group of the terminal on
 // `fd`; also true where no job control applies (the descriptor is not the
-// process's controlling terminal).
+// process's controlling terminal, or it has no foreground group).
 bool in_foreground(int fd);
 
 // Stops the process as the stop signal does by default, whatever handler it

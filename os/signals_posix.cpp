@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "os/signals.h"
 
@@ -174,8 +173,8 @@ void add_ending_signals(sigset_t& set) {
 }
 
 bool in_foreground(int fd) {
-  const pid_t group = tcgetpgrp(fd);
-  return group < 0 || group == getpgrp();
+  const pid_t group = tcgetpgrp(fd);  // 0: the terminal has no foreground group
+  return group <= 0 || group == getpgrp();
 }
 
 void stop_process(int signal) {
@@ -226,7 +225,7 @@ void put_back_terminal_modes() {
 void set_crash_rescue(std::string_view bytes, void (*call)(int fd)) {
   crash_bytes.size = 0;
   const std::size_t size = std::min(bytes.size(), sizeof crash_bytes.data);
-  std::memcpy(crash_bytes.data, bytes.data(), size);
+  std::copy_n(bytes.data(), size, crash_bytes.data);
   crash_bytes.size = static_cast<std::sig_atomic_t>(size);
   crash_call = call;
 }
