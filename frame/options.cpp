@@ -90,7 +90,6 @@ constexpr OptionName kOptionNames[] = {
 };
 
 const char kMissingTarget[] = "option --printer needs a TARGET";
-const char kMissingCommand[] = "option --printer needs a COMMAND after '|'";
 const char kFormatNames[] = "option --format needs csv or json";
 
 const OptionName* by_letter(char letter) {
@@ -210,8 +209,11 @@ Command Reader::read() {
     return UsageError{"unexpected argument '" + std::string(operands_[operands_allowed]) + "'"};
   if (!operands_.empty()) options_.table_file = std::string(operands_.front());
   if (format_given_ && !table) return UsageError{"option --format needs --table"};
-  if (options_.printer && !printers::parse_printer_target(*options_.printer))
-    return UsageError{options_.printer->empty() ? kMissingTarget : kMissingCommand};
+  if (options_.printer) {
+    const auto parsed = printers::parse_printer_target(*options_.printer);
+    if (const auto* refusal = std::get_if<printers::TargetRefusal>(&parsed))
+      return UsageError{"option --printer " + refusal->words};
+  }
   return options_;
 }
 

@@ -67,7 +67,14 @@ uint8_t CommandPrinter::send(uint8_t byte) {
     }
   }
   if (!running_) return core::kPrinterIoError;
-  const WriteOutcome outcome = write(byte, PrinterClock::now() + time_limit_);
+  report_.push_back(static_cast<char>(byte));
+  return report_.size() < kWholeWrite ? 0 : hand_over();
+}
+
+uint8_t CommandPrinter::hand_over() {
+  std::size_t written = 0;
+  const WriteOutcome outcome = write(report_, written);
+  report_.clear();
   switch (outcome.end) {
     case WriteOutcome::End::kWritten:
       return 0;
@@ -85,10 +92,11 @@ uint8_t CommandPrinter::send(uint8_t byte) {
 
 uint8_t CommandPrinter::end_job() {
   if (!running_) return 0;
+  if (const uint8_t status = hand_over()) return status;
   close_input();
   const WaitEnd waited = wait_until(
       interruption_, [this] { return command_done(); }, PrinterClock::now() + time_limit_, wakers(),
-      kStopLookStep);
+      kFirstStopLook, kLongestStopLook);
   switch (waited) {
     case WaitEnd::kDone:
       return finish(ended_or_stopped());

@@ -1,9 +1,9 @@
 #pragma once
 // A command run by the system's command interpreter for each report (sh -c,
-// cmd.exe /c): it starts at the report's first byte and gets the bytes on
-// its standard input, which is closed at end_job(); then it is waited for,
-// at most the time limit. Its output is discarded; its error output is kept
-// for the message of a failed job.
+// cmd.exe /c): it starts at the report's first byte and gets the report on
+// its standard input, in writes of up to kWholeWrite bytes, which is closed
+// at end_job(); then it is waited for, at most the time limit. Its output is discarded; its error
+// output is kept for the message of a failed job.
 //
 // A job fails when the command exits with a non-zero status, dies of a
 // signal, ends before it has read the whole report, or is stopped for
@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/device/devices.h"
@@ -94,6 +95,8 @@ class CommandPrinter : public core::Printer {
   // Ends the job, and says how it went: the status bits, with its words
   // kept for close().
   uint8_t finish(CommandJobEnd end, std::string write_error = {});
+  // Hands what the report has collected to the command; its status bits.
+  uint8_t hand_over();
   // How the job ended when the command went no further by itself.
   CommandJobEnd ended_or_stopped() const;
   void keep_error_output(const char* bytes, std::size_t count);
@@ -101,9 +104,10 @@ class CommandPrinter : public core::Printer {
   // The system's part.
   // Starts the command; its failure's words, or nothing.
   std::optional<std::string> start();
-  // The report's byte into the job's pipe; kGivenUp when the command has
-  // ended or stopped while the pipe has no room.
-  WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
+  // The report's bytes into the job's pipe, `written` saying how far they
+  // got; kGivenUp when the command has ended or stopped while the pipe has
+  // no room.
+  WriteOutcome write(std::string_view bytes, std::size_t& written);
   // The command has ended, or has stopped for the terminal; what it wrote
   // on its stderr meanwhile is taken in. The POSIX shell is looked at
   // without being reaped, so that its process group cannot be taken by a
@@ -113,8 +117,12 @@ class CommandPrinter : public core::Printer {
   // What ends a wait for the command: its end, its error output.
   std::vector<Waker> wakers() const;
   // A command stopped for the terminal has no event: it is looked for this
-  // often.
+  // often while the report is written, and at the job's end first after
+  // kFirstStopLook, then less and less often, at least every
+  // kLongestStopLook.
   static constexpr std::chrono::milliseconds kStopLookStep{500};
+  static constexpr std::chrono::milliseconds kFirstStopLook{100};
+  static constexpr std::chrono::milliseconds kLongestStopLook{2000};
   void close_input();
   // Ends whatever is left of the job: its process group, its job object.
   void end_the_rest();
@@ -131,6 +139,7 @@ class CommandPrinter : public core::Printer {
   std::string shell_;
   bool running_ = false;
   bool startable_ = true;
+  std::string report_;        // collected, not yet handed to the command
   std::string error_output_;  // the job's, at most kKeptErrorOutput bytes
   std::vector<std::string> words_;
 #ifdef _WIN32

@@ -72,10 +72,10 @@ std::optional<std::string> CommandPrinter::start() {
   return std::nullopt;
 }
 
-WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  return write_byte(
-      interruption_, input_, byte, deadline, [this] { return command_done(); }, wakers(),
-      kStopLookStep);
+WriteOutcome CommandPrinter::write(std::string_view bytes, std::size_t& written) {
+  return write_all(
+      interruption_, input_, bytes, written, time_limit_, [this] { return command_done(); },
+      wakers(), kStopLookStep);
 }
 
 // The stderr pipe at its end is not looked at again: it would wake every wait.

@@ -96,22 +96,32 @@ std::optional<std::string> CommandPrinter::start() {
 
 // A byte is written only when the pipe has room for it, so that a command
 // that stops reading cannot block the program.
-WriteOutcome CommandPrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  bool ended = false;
-  const WaitEnd room = wait_until(
-      interruption_,
-      [&] {
-        if (unread_in(unread_) < kPipeSize) return true;
-        ended = command_done();
-        return ended;
-      },
-      deadline, wakers(), kStopLookStep);
-  if (room == WaitEnd::kTimedOut) return {WriteOutcome::End::kTimedOut};
-  if (room == WaitEnd::kCutShort) return {WriteOutcome::End::kCutShort};
-  if (ended) return {WriteOutcome::End::kGivenUp};
-  DWORD written = 0;
-  if (WriteFile(input_, &byte, 1, &written, nullptr) && written == 1) return {};
-  return {WriteOutcome::End::kFailed, static_cast<long>(GetLastError())};
+WriteOutcome CommandPrinter::write(std::string_view bytes, std::size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    bool ended = false;
+    DWORD room = 0;
+    const WaitEnd waited = wait_until(
+        interruption_,
+        [&] {
+          if (const DWORD unread = unread_in(unread_); unread < kPipeSize) {
+            room = kPipeSize - unread;
+            return true;
+          }
+          ended = command_done();
+          return ended;
+        },
+        PrinterClock::now() + time_limit_, wakers(), kStopLookStep);
+    if (waited == WaitEnd::kTimedOut) return {WriteOutcome::End::kTimedOut};
+    if (waited == WaitEnd::kCutShort) return {WriteOutcome::End::kCutShort};
+    if (ended) return {WriteOutcome::End::kGivenUp};
+    const DWORD size = std::min<DWORD>(room, static_cast<DWORD>(bytes.size() - written));
+    DWORD count = 0;
+    if (!WriteFile(input_, bytes.data() + written, size, &count, nullptr))
+      return {WriteOutcome::End::kFailed, static_cast<long>(GetLastError())};
+    written += count;
+  }
+  return {};
 }
 
 bool CommandPrinter::command_done() {

@@ -4,21 +4,27 @@
 // report goes to whatever has the name when it is printed, and a file that
 // was removed or rotated away is created again. A regular file is held
 // under an exclusive lock from the report's first byte to its end, so that
-// programs appending to one file at once never mix their reports; the bytes
-// still go out one by one, so a failure is met at the byte that found it.
+// programs appending to one file at once never mix their reports; a lock
+// held by another program is waited for in the lock's own queue.
 //
-// A FIFO that nobody reads yet is waited for, as a lock held by another
-// program is. Any other path that cannot be opened has no printer behind it
-// when the program starts (the first report raises Device Unavailable), and
-// later is the failure of the report that found it so.
+// The report is collected and handed over in writes of up to kWholeWrite
+// bytes, the whole report in one. A write that goes only part of the way
+// says how far the report got: a report that a regular file could not take
+// whole is taken out again, as far as the file still ends with it.
+//
+// A path that cannot be opened has no printer behind it when the program
+// starts (the first report raises Device Unavailable), and later is the
+// failure of the report that found it so.
 //
 // The behaviour and its words are file_printer.cpp's; the system calls are
 // each system's own (file_printer_posix.cpp, file_printer_windows.cpp).
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/device/devices.h"
@@ -47,41 +53,34 @@ class FilePrinter : public core::Printer {
   // report; later checks give the same answer.
   bool available() const override;
   uint8_t send(uint8_t byte) override;
-  // Closes the report's file, which lets go of its lock.
+  // Hands over the rest of the report and closes its file, which lets go
+  // of its lock.
   uint8_t end_job() override;
   std::vector<std::string> close() override;
 
  private:
   // Opens and locks the report's file; the status bits of a failure, or 0.
-  uint8_t begin_job(PrinterClock::time_point deadline);
-  uint8_t lock(PrinterClock::time_point deadline);
+  uint8_t begin_job();
   uint8_t failed(uint8_t status, std::string reason);
-  uint8_t no_reader_in_time();
-  uint8_t write_timed_out();
-  uint8_t write_failed(long error);
-  WriteOutcome write_report(uint8_t byte, PrinterClock::time_point deadline);
-  uint8_t see_report_read();
-  void close_report_file();  // keeps the report, for a FIFO's next reader
-  void drop_report();
+  // Writes what the report has collected; the status bits of a failure.
+  uint8_t hand_over();
+  // Takes a failed report out of a regular file, when the file still ends
+  // with all of it that went in.
+  void take_out_report();
+  void close_report_file();
   std::string cannot_open(long error) const;
 
   // The system's part. A system error is errno, or Windows' GetLastError().
-  enum class LockTry { kTaken, kBusy, kNone };  // kNone: the file system has no locks
-  long open_file() const;                       // 0, or the error
-  bool awaits_reader(long open_error) const;    // a FIFO that nobody reads yet
-  // What wakes a wait for a FIFO's reader: the path being opened.
-  std::vector<Waker> watch_for_reader();
-  void stop_watching_for_reader();
+  enum class Locked { kTaken, kTimedOut, kCutShort };
+  long open_file() const;        // 0, or the error
   bool is_regular_file() const;  // a disk file, which is locked
-  LockTry try_lock();
+  // Waits in the lock's queue until the deadline. A file system without
+  // locks takes the report unlocked: kTaken.
+  Locked lock(PrinterClock::time_point deadline);
   bool has_the_name() const;  // the open file is still the one the path names
   long long file_size() const;
   void cut_back(long long size);  // truncates the file to `size`
-  bool is_fifo() const;
-  static bool reader_gone(long error);  // a write's error: the FIFO has no reader
-  bool fifo_reader_gone() const;        // the open FIFO has no reader now
-  std::size_t pipe_unread() const;      // what the FIFO holds that nobody read
-  WriteOutcome write(uint8_t byte, PrinterClock::time_point deadline);
+  WriteOutcome write(std::string_view bytes, std::size_t& written);
   void close_file();
   std::string words_of(long error) const;
   std::string path_words() const;  // the path as the printer's words name it
@@ -90,10 +89,10 @@ class FilePrinter : public core::Printer {
 #ifdef _WIN32
   using Handle = void*;
   static inline const Handle kNoFile = reinterpret_cast<Handle>(-1);  // INVALID_HANDLE_VALUE
+  Handle lock_ = kNoFile;  // a lock that was waited for is this handle's
 #else
   using Handle = int;
   static constexpr Handle kNoFile = -1;
-  int reader_watch_ = -1;  // an inotify descriptor, while a reader is waited for
 #endif
 
   core::Interruption& interruption_;
@@ -106,11 +105,11 @@ class FilePrinter : public core::Printer {
   mutable Handle file_ = kNoFile;
   bool in_job_ = false;  // file_ is the report's, locked when it is a regular file
   std::optional<long long> report_start_;  // where it began, in a regular file
-  bool fifo_ = false;                      // file_ is a FIFO
-  std::string report_;                     // what the report has been, in a FIFO
-  std::size_t in_file_ = 0;                // how much of that the open file had
+  std::string report_;                     // collected, not yet written
+  long long report_written_ = 0;           // how much of it went into the file
   bool wrote_ = false;
   std::string failure_;
+  std::string left_in_place_;  // why a failed report was not taken out
 };
 
 }  // namespace printers

@@ -1,15 +1,21 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
+#include "printers/device_directory.h"
 #include "printers/file_printer.h"
 #include "printers/posix_io.h"
 
@@ -22,38 +28,130 @@
 // is flock's, which only other terminal runs take.
 
 namespace printers {
+namespace {
 
-// A path in /dev names a device: one that is not there is unavailable, and
-// is not made a file of.
-long FilePrinter::open_file() const {
-  const int create = path_.starts_with("/dev/") ? 0 : O_CREAT;
-  file_ =
-      ::open(path_.c_str(), O_WRONLY | O_APPEND | create | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  return file_ >= 0 ? 0 : errno;
+std::string& device_directory() {
+  static std::string directory = "/dev";
+  return directory;
 }
 
-bool FilePrinter::awaits_reader(long open_error) const {
-  char events[4096];
-  while (reader_watch_ >= 0 && ::read(reader_watch_, events, sizeof events) > 0) {
-  }
-  struct stat info;
-  return open_error == ENXIO && stat(path_.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+std::string real_path(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? resolved : std::string();
 }
 
-// Where there is inotify, a reader's open of the FIFO wakes the wait; its
-// events are read away at each attempt to open.
-std::vector<Waker> FilePrinter::watch_for_reader() {
-#ifdef IN_OPEN
-  reader_watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (reader_watch_ >= 0 && inotify_add_watch(reader_watch_, path_.c_str(), IN_OPEN) >= 0)
-    return {{reader_watch_, POLLIN}};
-  stop_watching_for_reader();
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The lock request of a report, made where the locks are kept.
+bool request_lock(int fd, bool wait) {
+#ifdef F_OFD_SETLK
+  struct flock place {};
+  place.l_type = F_WRLCK;
+  place.l_whence = SEEK_SET;
+  place.l_start = static_cast<off_t>(kLockedByte);
+  place.l_len = 1;
+  return fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &place) == 0;
+#else
+  return flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0;
 #endif
-  return {};
 }
 
-void FilePrinter::stop_watching_for_reader() {
-  if (reader_watch_ >= 0) ::close(std::exchange(reader_watch_, -1));
+bool lock_is_busy(int error) {
+  return error == EAGAIN || error == EACCES || error == EWOULDBLOCK || error == EINTR;
+}
+
+// A blocking lock request, made in a thread of its own so that its wait can
+// end at the deadline, or for a break or an end. The thread's descriptor is
+// a duplicate of the report's, so the lock it gets is the report's; one that
+// is given up lets go of the lock as soon as it has it.
+class LockRequest {
+ public:
+  static std::shared_ptr<LockRequest> start(int fd) {
+    auto request = std::shared_ptr<LockRequest>(new LockRequest);
+    if (pipe2(request->done_, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    request->fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (request->fd_ < 0) return nullptr;
+    // The thread takes no signal: they are the program's, for its own
+    // thread to see.
+    sigset_t all, kept;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &kept);
+    std::thread([request] { request->wait(); }).detach();
+    pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+    return request;
+  }
+  ~LockRequest() {
+    for (const int fd : {fd_, done_[0], done_[1]})
+      if (fd >= 0) ::close(fd);
+  }
+
+  int done_descriptor() const { return done_[0]; }
+  bool answered() const { return answered_; }
+  // The lock's outcome once answered: taken, or a file system without locks.
+  // Given up before: the thread lets go of the lock when it comes.
+  bool give_up() {
+    std::lock_guard hold(mutex_);
+    if (!answered_) given_up_ = true;
+    return answered_;
+  }
+
+ private:
+  LockRequest() = default;
+  void wait() {
+    while (!request_lock(fd_, true) && errno == EINTR) {
+    }
+    std::lock_guard hold(mutex_);
+    answered_ = true;
+    if (given_up_) {
+      ::close(std::exchange(fd_, -1));  // lets go of the lock, unless the report's own is open
+      return;
+    }
+    const char done = 1;
+    [[maybe_unused]] const ssize_t written = ::write(done_[1], &done, 1);
+  }
+
+  int fd_ = -1;
+  int done_[2] = {-1, -1};
+  std::mutex mutex_;
+  std::atomic<bool> answered_ = false;
+  bool given_up_ = false;
+};
+
+}  // namespace
+
+void set_device_directory(std::string directory) {
+  device_directory() = std::move(directory);
+}
+
+// The name the path comes to through its symbolic links is looked for in
+// the folder it comes to, however the path spells that folder.
+bool names_a_missing_device(const std::string& path) {
+  std::string target = path;
+  for (int link = 0;; ++link) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0) break;
+    if (!S_ISLNK(info.st_mode) || link == 40) return false;
+    char to[PATH_MAX];
+    const ssize_t size = readlink(target.c_str(), to, sizeof to - 1);
+    if (size < 0) return false;
+    const std::string next(to, static_cast<std::size_t>(size));
+    target = next.starts_with('/') ? next : folder_of(target) + "/" + next;
+  }
+  const std::string folder = real_path(folder_of(target));
+  return !folder.empty() && folder == real_path(device_directory());
+}
+
+long FilePrinter::open_file() const {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  file_ = ::open(path_.c_str(), kFlags);
+  if (file_ >= 0 || errno != ENOENT) return file_ >= 0 ? 0 : errno;
+  if (names_a_missing_device(path_)) return ENOENT;
+  file_ = ::open(path_.c_str(), kFlags | O_CREAT, 0666);
+  return file_ >= 0 ? 0 : errno;
 }
 
 bool FilePrinter::is_regular_file() const {
@@ -61,19 +159,16 @@ bool FilePrinter::is_regular_file() const {
   return fstat(file_, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FilePrinter::LockTry FilePrinter::try_lock() {
-#ifdef F_OFD_SETLK
-  struct flock place {};
-  place.l_type = F_WRLCK;
-  place.l_whence = SEEK_SET;
-  place.l_start = static_cast<off_t>(kLockedByte);
-  place.l_len = 1;
-  if (fcntl(file_, F_OFD_SETLK, &place) == 0) return LockTry::kTaken;
-  return errno == EAGAIN || errno == EACCES || errno == EINTR ? LockTry::kBusy : LockTry::kNone;
-#else
-  if (flock(file_, LOCK_EX | LOCK_NB) == 0) return LockTry::kTaken;
-  return errno == EWOULDBLOCK || errno == EINTR ? LockTry::kBusy : LockTry::kNone;
-#endif
+FilePrinter::Locked FilePrinter::lock(PrinterClock::time_point deadline) {
+  if (request_lock(file_, false) || !lock_is_busy(errno)) return Locked::kTaken;
+  const std::shared_ptr<LockRequest> request = LockRequest::start(file_);
+  if (!request) return Locked::kTimedOut;
+  const Waker done{request->done_descriptor(), POLLIN};
+  const WaitEnd waited = wait_until(
+      interruption_, [&] { return request->answered(); }, deadline, {&done, 1},
+      std::chrono::hours(1));
+  if (waited == WaitEnd::kDone || request->give_up()) return Locked::kTaken;
+  return waited == WaitEnd::kCutShort ? Locked::kCutShort : Locked::kTimedOut;
 }
 
 bool FilePrinter::has_the_name() const {
@@ -92,28 +187,8 @@ void FilePrinter::cut_back(long long size) {
   }
 }
 
-bool FilePrinter::is_fifo() const {
-  struct stat info;
-  return fstat(file_, &info) == 0 && S_ISFIFO(info.st_mode);
-}
-
-bool FilePrinter::reader_gone(long error) {
-  return error == EPIPE;
-}
-
-bool FilePrinter::fifo_reader_gone() const {
-  pollfd fifo{file_, POLLOUT, 0};
-  return poll(&fifo, 1, 0) > 0 && (fifo.revents & POLLERR);
-}
-
-// What a pipe holds unread is kept while it has a writer.
-std::size_t FilePrinter::pipe_unread() const {
-  int unread = 0;
-  return ioctl(file_, FIONREAD, &unread) == 0 ? static_cast<std::size_t>(unread) : 0;
-}
-
-WriteOutcome FilePrinter::write(uint8_t byte, PrinterClock::time_point deadline) {
-  return write_byte(interruption_, file_, byte, deadline);
+WriteOutcome FilePrinter::write(std::string_view bytes, std::size_t& written) {
+  return write_all(interruption_, file_, bytes, written, time_limit_);
 }
 
 void FilePrinter::close_file() {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 
 #include "printers/file_printer.h"
 #include "printers/spooler_target.h"
@@ -14,8 +15,9 @@
 namespace printers {
 namespace {
 
-OVERLAPPED& lock_place() {
-  static OVERLAPPED place{};
+// Where the report's lock is, in an OVERLAPPED of its own.
+OVERLAPPED lock_place() {
+  OVERLAPPED place{};
   place.Offset = static_cast<DWORD>(kLockedByte);
   place.OffsetHigh = static_cast<DWORD>(kLockedByte >> 32);
   return place;
@@ -44,28 +46,95 @@ long FilePrinter::open_file() const {
   return file_ != INVALID_HANDLE_VALUE ? 0 : static_cast<long>(GetLastError());
 }
 
-// Windows has no FIFOs.
-bool FilePrinter::awaits_reader(long) const {
-  return false;
-}
-
-std::vector<Waker> FilePrinter::watch_for_reader() {
-  return {};
-}
-
-void FilePrinter::stop_watching_for_reader() {}
-
 bool FilePrinter::is_regular_file() const {
   return GetFileType(file_) == FILE_TYPE_DISK;
 }
 
-FilePrinter::LockTry FilePrinter::try_lock() {
-  if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                 &lock_place()))
-    return LockTry::kTaken;
-  const DWORD error = GetLastError();
-  return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockTry::kBusy
-                                                                    : LockTry::kNone;
+namespace {
+
+// A blocking lock request, made in a thread of its own on a handle of its
+// own, so that it waits in the lock's queue and its wait can still end at
+// the deadline, or for a break or an end. (A request on an overlapped handle
+// would do without the thread, but Wine answers one that has to wait as
+// granted.) The lock is the handle's; one given up is let go of as soon as
+// it comes.
+class LockRequest {
+ public:
+  // Owns itself from here: the thread or the one who gives up frees it.
+  static LockRequest* start(HANDLE file) {
+    auto* request = new LockRequest(file);
+    const HANDLE thread = CreateThread(nullptr, 0, &LockRequest::wait, request, 0, nullptr);
+    if (thread == nullptr) {
+      delete request;
+      return nullptr;
+    }
+    CloseHandle(thread);
+    return request;
+  }
+  HANDLE answered() const { return answered_; }
+  // The handle that holds the lock once answered; nothing when the request
+  // was given up first, which the thread then ends.
+  HANDLE give_up() {
+    if (WaitForSingleObject(answered_, 0) == WAIT_OBJECT_0) return take();
+    if (InterlockedExchange(&given_up_, 1) == 0) return nullptr;  // the thread ends it
+    return take();                                                // answered meanwhile
+  }
+  HANDLE take() {
+    const HANDLE file = file_;
+    delete this;
+    return file;
+  }
+
+ private:
+  explicit LockRequest(HANDLE file)
+      : file_(file), answered_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~LockRequest() { CloseHandle(answered_); }
+
+  static DWORD WINAPI wait(void* self) {
+    auto* request = static_cast<LockRequest*>(self);
+    OVERLAPPED place = lock_place();
+    if (!LockFileEx(request->file_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &place)) {
+      // No lock to be had (a file system without locks): the report goes unlocked.
+    }
+    SetEvent(request->answered_);
+    if (InterlockedExchange(&request->given_up_, 1) != 0) {
+      CloseHandle(request->file_);  // lets go of the lock
+      delete request;
+    }
+    return 0;
+  }
+
+  HANDLE file_;
+  HANDLE answered_;
+  LONG given_up_ = 0;
+};
+
+}  // namespace
+
+// Taken at once, the lock is the report's handle's; waited for, it is the
+// request's handle's.
+FilePrinter::Locked FilePrinter::lock(PrinterClock::time_point deadline) {
+  OVERLAPPED place = lock_place();
+  if (LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) ||
+      (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING))
+    return Locked::kTaken;  // or a file system without locks
+  const HANDLE file = CreateFileW(windows::wide(path_).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  LockRequest* request = file != INVALID_HANDLE_VALUE ? LockRequest::start(file) : nullptr;
+  if (request == nullptr) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return Locked::kTimedOut;
+  }
+  const Waker answered{request->answered()};
+  const WaitEnd waited = wait_until(
+      interruption_, [&] { return WaitForSingleObject(request->answered(), 0) == WAIT_OBJECT_0; },
+      deadline, {&answered, 1}, std::chrono::hours(1));
+  if (const HANDLE locked = request->give_up()) {
+    lock_ = locked;
+    return Locked::kTaken;
+  }
+  return waited == WaitEnd::kCutShort ? Locked::kCutShort : Locked::kTimedOut;
 }
 
 bool FilePrinter::has_the_name() const {
@@ -97,31 +166,26 @@ void FilePrinter::cut_back(long long size) {
   CloseHandle(file);
 }
 
-// Windows has no FIFOs: what is asked of one is never asked here.
-bool FilePrinter::is_fifo() const {
-  return false;
-}
-
-bool FilePrinter::reader_gone(long) {
-  return false;
-}
-
-bool FilePrinter::fifo_reader_gone() const {
-  return false;
-}
-
-std::size_t FilePrinter::pipe_unread() const {
-  return 0;
-}
-
-WriteOutcome FilePrinter::write(uint8_t byte, PrinterClock::time_point) {
-  DWORD written = 0;
-  if (WriteFile(file_, &byte, 1, &written, nullptr) && written == 1) return {};
-  return {WriteOutcome::End::kFailed, static_cast<long>(GetLastError())};
+WriteOutcome FilePrinter::write(std::string_view bytes, std::size_t& written) {
+  for (written = 0; written < bytes.size();) {
+    DWORD count = 0;
+    if (!WriteFile(file_, bytes.data() + written, static_cast<DWORD>(bytes.size() - written),
+                   &count, nullptr))
+      return {WriteOutcome::End::kFailed, static_cast<long>(GetLastError())};
+    if (count == 0) return {WriteOutcome::End::kFailed, static_cast<long>(ERROR_HANDLE_DISK_FULL)};
+    written += count;
+  }
+  return {};
 }
 
 void FilePrinter::close_file() {
-  if (in_job_) UnlockFileEx(file_, 0, 1, 0, &lock_place());
+  OVERLAPPED place = lock_place();
+  if (lock_ != kNoFile) {
+    UnlockFileEx(lock_, 0, 1, 0, &place);
+    CloseHandle(std::exchange(lock_, kNoFile));
+  } else if (in_job_) {
+    UnlockFileEx(file_, 0, 1, 0, &place);
+  }
   CloseHandle(file_);
 }
 

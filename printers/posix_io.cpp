@@ -47,22 +47,29 @@ class SigpipeBlocked {
 
 }  // namespace
 
-WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
-                        PrinterClock::time_point deadline, const std::function<bool()>& given_up,
-                        std::span<const Waker> wakers, std::chrono::milliseconds step) {
+WriteOutcome write_all(core::Interruption& interruption, int fd, std::string_view bytes,
+                       std::size_t& written, std::chrono::milliseconds time_limit,
+                       const std::function<bool()>& given_up, std::span<const Waker> wakers,
+                       std::chrono::milliseconds step) {
   std::vector<Waker> room{{fd, POLLOUT}};
   room.insert(room.end(), wakers.begin(), wakers.end());
-  for (;;) {
-    ssize_t written;
+  written = 0;
+  PrinterClock::time_point deadline = PrinterClock::now() + time_limit;
+  while (written < bytes.size()) {
+    ssize_t count;
     int error;
     {
       SigpipeBlocked blocked;
-      written = ::write(fd, &byte, 1);
+      count = ::write(fd, bytes.data() + written, bytes.size() - written);
       error = errno;
     }
     using End = WriteOutcome::End;
-    if (written == 1) return {};
-    if (written == 0) return {End::kFailed, EIO};
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+      deadline = PrinterClock::now() + time_limit;
+      continue;
+    }
+    if (count == 0) return {End::kFailed, EIO};
     if (error == EINTR) continue;
     if (error != EAGAIN && error != EWOULDBLOCK) return {End::kFailed, error};
     if (given_up && given_up()) return {End::kGivenUp};
@@ -70,6 +77,7 @@ WriteOutcome write_byte(core::Interruption& interruption, int fd, uint8_t byte,
     if (PrinterClock::now() >= deadline) return {End::kTimedOut};
     rest(interruption, deadline, room, step);
   }
+  return {};
 }
 
 uint8_t status_of_write_error(int error) {

@@ -4,6 +4,7 @@
 // pending, so that the program answers it without waiting for the printer.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -38,12 +39,21 @@ inline constexpr std::chrono::milliseconds kRestStep(50);
 // Asks `done` until it says yes, resting between the questions until the
 // deadline; cut short by what the interruption says. A rest ends when a
 // waker is ready, and at the latest after `step`: the longest that what
-// `done` looks at without a waker may go unseen.
+// `done` looks at without a waker may go unseen. With a `longest_step`, each
+// rest is twice the one before, up to that: what is likely to come soon if
+// at all is looked for often at first.
 WaitEnd wait_until(core::Interruption& interruption, const std::function<bool()>& done,
                    PrinterClock::time_point deadline, std::span<const Waker> wakers = {},
-                   std::chrono::milliseconds step = kRestStep);
+                   std::chrono::milliseconds step = kRestStep,
+                   std::chrono::milliseconds longest_step = {});
 
-// What a write of one byte to a printer came to.
+// A report goes to its printer in writes of up to this many bytes: the
+// whole report in one, which a pipe keeps whole (it does up to PIPE_BUF,
+// 4096 bytes on Linux), so that readers that share a FIFO take whole
+// reports, and each write is a system call, which costs most under Wine.
+inline constexpr std::size_t kWholeWrite = 4096;
+
+// What a write of a report to a printer came to.
 struct WriteOutcome {
   enum class End {
     kWritten,

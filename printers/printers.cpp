@@ -1,18 +1,19 @@
 #include "printers/printers.h"
 
-#include "core/device/no_printer.h"
 #include "os/environment.h"
 #include "printers/command_printer.h"
 #include "printers/file_printer.h"
+#include "printers/no_printer.h"
 
 namespace printers {
 
-std::optional<PrinterTarget> parse_printer_target(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+std::variant<PrinterTarget, TargetRefusal> parse_printer_target(std::string_view text) {
+  if (text.empty()) return TargetRefusal{"needs a TARGET"};
   if (text == "none") return PrinterTarget{PrinterTarget::Kind::kNone, {}};
   if (text.starts_with('|')) {
     const std::string_view command = text.substr(1);
-    if (command.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos) return std::nullopt;
+    if (command.find_first_not_of(" \t\n\v\f\r") == std::string_view::npos)
+      return TargetRefusal{"needs a COMMAND after '|'"};
     return PrinterTarget{PrinterTarget::Kind::kCommand, std::string(command)};
   }
   return PrinterTarget{PrinterTarget::Kind::kFile, std::string(text)};
@@ -22,12 +23,14 @@ PrinterTarget choose_printer_target(
     std::optional<std::string_view> option, std::optional<std::string_view> environment,
     const std::function<std::optional<PrinterTarget>()>& own_printer) {
   if (option) {
-    if (std::optional<PrinterTarget> target = parse_printer_target(*option)) return *target;
+    const std::variant<PrinterTarget, TargetRefusal> parsed = parse_printer_target(*option);
+    if (const auto* target = std::get_if<PrinterTarget>(&parsed)) return *target;
   }
-  if (environment) {
-    if (std::optional<PrinterTarget> target = parse_printer_target(*environment)) return *target;
-    if (!environment->empty())
-      throw PrinterTargetRefused{"RLCALC_PRINTER needs a COMMAND after '|'"};
+  if (environment && !environment->empty()) {
+    const std::variant<PrinterTarget, TargetRefusal> parsed = parse_printer_target(*environment);
+    if (const auto* refusal = std::get_if<TargetRefusal>(&parsed))
+      throw PrinterTargetRefused{"RLCALC_PRINTER " + refusal->words};
+    return std::get<PrinterTarget>(parsed);
   }
   if (std::optional<PrinterTarget> own = own_printer()) return *own;
   return PrinterTarget{PrinterTarget::Kind::kFile, kDefaultReportFile, true};
@@ -43,10 +46,11 @@ PrinterTarget program_printer_target(std::optional<std::string_view> option) {
 std::unique_ptr<core::Printer> make_printer(const PrinterTarget& target,
                                             core::Interruption& interruption,
                                             std::chrono::milliseconds time_limit) {
-  if (std::unique_ptr<core::Printer> printer = system_printer(target)) return printer;
+  if (std::unique_ptr<core::Printer> printer = system_printer(target, interruption, time_limit))
+    return printer;
   switch (target.kind) {
     case PrinterTarget::Kind::kNone:
-      return std::make_unique<core::NoPrinter>();
+      return std::make_unique<NoPrinter>();
     case PrinterTarget::Kind::kCommand:
       return std::make_unique<CommandPrinter>(interruption, target.name, time_limit);
     case PrinterTarget::Kind::kFile:

@@ -3,8 +3,9 @@
 // RLCALC_PRINTER, the order in which the default is chosen, and the printer
 // each kind of target is made into. Each kind is one class behind one
 // header, its system calls in per-system files: a file or a device
-// (file_printer.h), the standard input of a command (command_printer.h), a
-// Windows printer (spooler_printer.h), or none (core/device/no_printer.h).
+// (file_printer.h), the standard input of a command (command_printer.h), or
+// none (no_printer.h); and each system's own kinds: a FIFO (POSIX,
+// fifo_printer.h), a Windows printer (spooler_printer.h).
 //
 // Each byte's outcome becomes the status bits of a parallel printer: a write
 // that cannot finish in time is a time-out, a full disk or a file-size limit
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "core/device/devices.h"
 #include "core/device/interruption.h"
@@ -47,12 +49,19 @@ struct PrinterTarget {
   friend bool operator==(const PrinterTarget&, const PrinterTarget&) = default;
 };
 
-// "none", "|COMMAND" or a path. Nothing when the text names no printer: it
-// is empty, or its command is blanks only.
-std::optional<PrinterTarget> parse_printer_target(std::string_view text);
+// Why a target's text names no printer, in words that follow the name of
+// where the text came from: "needs a COMMAND after '|'".
+struct TargetRefusal {
+  std::string words;
+  friend bool operator==(const TargetRefusal&, const TargetRefusal&) = default;
+};
 
-// RLCALC_PRINTER names a command that is blanks only: the program says so
-// and ends with the status of a usage error, as for --printer '|'.
+// "none", "|COMMAND" or a path; refused when the text is empty, or its
+// command is blanks only.
+std::variant<PrinterTarget, TargetRefusal> parse_printer_target(std::string_view text);
+
+// RLCALC_PRINTER names no printer: the program says why, and ends with the
+// status of a usage error, as for --printer '|'.
 struct PrinterTargetRefused {
   std::string message;  // for stderr
 };
@@ -60,8 +69,8 @@ struct PrinterTargetRefused {
 // The target of the reports: the option's (--printer), else the
 // environment's (RLCALC_PRINTER), else the system's own printer, else the
 // default report file. An empty option or environment value counts as not
-// given; an empty command in the environment is refused
-// (PrinterTargetRefused).
+// given; any other text in the environment that names no printer is
+// refused (PrinterTargetRefused).
 PrinterTarget choose_printer_target(
     std::optional<std::string_view> option, std::optional<std::string_view> environment,
     const std::function<std::optional<PrinterTarget>()>& own_printer);
@@ -80,16 +89,16 @@ std::unique_ptr<core::Printer> make_printer(
 // What each system adds (printers_posix.cpp, printers_windows.cpp).
 
 // The system's own printer, asked for only when nothing names one: |lp when
-// an lp command is on PATH; the default Windows printer.
+// an lp command is on PATH and the spooler has a default destination; the
+// default Windows printer.
 std::optional<PrinterTarget> own_printer();
-// The system's printer that a target names, or nullptr: on Windows, PRN and
-// the names of the installed printers.
-std::unique_ptr<core::Printer> system_printer(const PrinterTarget& target);
+// The printer of the system's own kind that a target names, or nullptr: a
+// FIFO on POSIX; on Windows, PRN and the names of the installed printers.
+std::unique_ptr<core::Printer> system_printer(const PrinterTarget& target,
+                                              core::Interruption& interruption,
+                                              std::chrono::milliseconds time_limit);
 // What a file target's printer says at the end when a report went to it
 // ("the report went to ..."), or nothing.
 std::string named_at_end(const PrinterTarget& target);
-
-// True when PATH holds an executable lp (POSIX).
-bool lp_on_path();
 
 }  // namespace printers

@@ -38,7 +38,8 @@ std::optional<PrinterTarget> own_printer() {
   return PrinterTarget{PrinterTarget::Kind::kFile, *name};
 }
 
-std::unique_ptr<core::Printer> system_printer(const PrinterTarget& target) {
+std::unique_ptr<core::Printer> system_printer(const PrinterTarget& target, core::Interruption&,
+                                              std::chrono::milliseconds) {
   if (const std::optional<std::string> name =
           windows::windows_printer(target, is_installed_printer, default_printer()))
     return std::make_unique<SpoolerPrinter>(*name);

@@ -24,7 +24,8 @@ class SpoolerPrinter : public core::Printer {
   std::vector<std::string> close() override;
 
  private:
-  // Hands the job to the spooler; the failure's words, or nothing.
+  // Hands the job to the spooler; the failure's words, to follow the
+  // printer's name ("refused the job: ..."), or nothing.
   std::string print(const std::string& job) const;
 
   std::string name_;

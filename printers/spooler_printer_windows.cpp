@@ -65,7 +65,7 @@ uint8_t SpoolerPrinter::end_job() {
   if (job_.empty()) return 0;
   const std::string job = std::exchange(job_, {});
   if (const std::string failure = print(job); !failure.empty()) {
-    failures_.push_back("printer '" + name_ + "': " + failure);
+    failures_.push_back("printer '" + name_ + "' " + failure);
     return core::kPrinterIoError;
   }
   return 0;
@@ -79,13 +79,15 @@ std::vector<std::string> SpoolerPrinter::close() {
   return std::exchange(failures_, {});
 }
 
+// The words follow the printer's name: what went wrong, then the system's
+// words for it.
 std::string SpoolerPrinter::print(const std::string& job) const {
   const Spooler* spooler = Spooler::get();
-  if (spooler == nullptr) return "the print spooler cannot be reached";
+  if (spooler == nullptr) return "cannot be reached: the print spooler cannot be loaded";
   std::wstring name = windows::wide(name_);
   HANDLE printer = nullptr;
   if (!spooler->open(name.data(), &printer, nullptr))
-    return windows::system_message(GetLastError());
+    return "cannot be opened: " + windows::system_message(GetLastError());
   wchar_t document[] = L"rlcalc report";
   wchar_t raw[] = L"RAW";
   DOC_INFO_1W info{document, nullptr, raw};
@@ -103,7 +105,7 @@ std::string SpoolerPrinter::print(const std::string& job) const {
       failure = windows::system_message(GetLastError());
   }
   spooler->close(printer);
-  return failure;
+  return failure.empty() ? failure : "refused the job: " + failure;
 }
 
 }  // namespace printers

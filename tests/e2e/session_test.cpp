@@ -12,6 +12,7 @@
 #include <cstring>
 #include <regex>
 
+#include "calculator/places.h"
 #include "e2e/program.h"
 #include "frame/options.h"
 
@@ -190,9 +191,15 @@ TEST(ReportFailure, NoPrinterEndsWithDeviceUnavailable) {
   EXPECT_EQ(outcome.status, 68);
 }
 
+// The report goes to the device whole, at its end: its failure shows at the
+// next question, at the report's last line.
 TEST(ReportFailure, FullDeviceEndsWithOutOfPaper) {
   const Outcome outcome = run_program({"--printer", "/dev/full"}, "\n120\n10\n60\n.8\nY\n");
-  EXPECT_THAT(outcome.out, testing::ContainsRegex("\n\nOut of Paper at address [0-9A-F:]{9}\n$"));
+  EXPECT_THAT(outcome.out,
+              testing::EndsWith("ANOTHER CALCULATION? (Y OR N)?\nOut of Paper at address " +
+                                calculator::format_location(
+                                    calculator::place_offset(calculator::report_line_place(31))) +
+                                "\n"));
   EXPECT_EQ(outcome.status, 27);
 }
 

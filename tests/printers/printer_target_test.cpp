@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "printers/printers.h"
 
@@ -13,7 +14,7 @@ using Kind = PrinterTarget::Kind;
 TEST(PrinterTarget, TheTextNamesNoneACommandOrAPath) {
   struct Case {
     std::string_view text;
-    std::optional<PrinterTarget> target;
+    std::variant<PrinterTarget, TargetRefusal> target;
   };
   const Case cases[] = {
       {"none", PrinterTarget{Kind::kNone, ""}},
@@ -23,10 +24,10 @@ TEST(PrinterTarget, TheTextNamesNoneACommandOrAPath) {
       {"None", PrinterTarget{Kind::kFile, "None"}},
       {"none ", PrinterTarget{Kind::kFile, "none "}},
       {"a|b", PrinterTarget{Kind::kFile, "a|b"}},
-      {"", std::nullopt},
-      {"|", std::nullopt},
-      {"| ", std::nullopt},
-      {"|\t \n", std::nullopt},
+      {"", TargetRefusal{"needs a TARGET"}},
+      {"|", TargetRefusal{"needs a COMMAND after '|'"}},
+      {"| ", TargetRefusal{"needs a COMMAND after '|'"}},
+      {"|\t \n", TargetRefusal{"needs a COMMAND after '|'"}},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_printer_target(c.text), c.target) << c.text;
 }

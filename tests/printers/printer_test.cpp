@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <csignal>
@@ -21,9 +24,15 @@
 #include "consoles/memory/memory_devices.h"
 #include "core/output/output.h"
 #include "printers/command_printer.h"
+#include "printers/device_directory.h"
+#include "printers/fifo_printer.h"
 #include "printers/file_printer.h"
+#include "printers/lp.h"
+#include "printers/posix_io.h"
 #include "printers/printers.h"
 #include "support/console_support.h"
+
+extern char** environ;
 
 namespace printers {
 namespace {
@@ -159,7 +168,7 @@ std::string said(core::Printer& printer) {
 }
 
 std::unique_ptr<core::Printer> printer_for(std::string_view target) {
-  return make_printer(parse_printer_target(target).value(), never_interrupted);
+  return make_printer(std::get<PrinterTarget>(parse_printer_target(target)), never_interrupted);
 }
 
 class RealPrinterTest : public ::testing::Test {
@@ -179,24 +188,42 @@ class RealPrinterTest : public ::testing::Test {
     out.select_printer();
     return core::error_of([&] { out.print(text, core::AfterPrint::kLineEnd); });
   }
+  // A report of one line, to its job's end: the error it raised, or 0.
+  int print_report(core::Printer& printer, std::string_view text) {
+    core::Output out(screen_, printer, never_interrupted);
+    out.select_printer();
+    return core::error_of([&] {
+      out.print(text, core::AfterPrint::kLineEnd);
+      out.end_print_job();
+    });
+  }
 
   core::SilentSpeaker speaker_;
   core::Screen screen_{80, speaker_};
   std::filesystem::path dir_;
 };
 
-TEST_F(RealPrinterTest, AFileGetsEveryByteAppendedAsItIsPrinted) {
+TEST_F(RealPrinterTest, AFileGetsEachReportAppendedAtItsEnd) {
   std::ofstream(path("lpt1")) << "OLD\n";
   const auto printer = printer_for(path("lpt1"));
   ASSERT_TRUE(printer->available());
   EXPECT_EQ(print_line(*printer, "REPORT"), 0);
+  EXPECT_EQ(printer->end_job(), 0);
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\n");
   EXPECT_EQ(print_line(*printer, "END"), 0);
   EXPECT_EQ(said(*printer), "");
   EXPECT_EQ(read_file(path("lpt1")), "OLD\nREPORT\r\nEND\r\n");
 
+  // A report longer than one write (12,260 bytes) goes whole, once.
+  EXPECT_EQ(print_report(*printer, std::string(149 * 80 + 40, 'L')), 0);
+  std::string lines;
+  for (int i = 0; i < 149; ++i) lines += std::string(80, 'L') + "\r\n";
+  lines += std::string(40, 'L') + "\r\n";
+  EXPECT_TRUE(read_file(path("lpt1")) == "OLD\nREPORT\r\nEND\r\n" + lines);
+
   const auto fresh = printer_for(path("new"));
   EXPECT_EQ(print_line(*fresh, "X"), 0);
+  EXPECT_EQ(said(*fresh), "");
   EXPECT_EQ(read_file(path("new")), "X\r\n");
 }
 
@@ -347,12 +374,12 @@ TEST_F(RealPrinterTest, APathThatCannotBeOpenedOtherThanAFifoIsNotWaitedFor) {
 TEST_F(RealPrinterTest, AFullDeviceIsOutOfPaper) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const auto printer = printer_for("/dev/full");
-  EXPECT_EQ(print_line(*printer, "A"), arith::kOutOfPaper);
+  EXPECT_EQ(print_report(*printer, "A"), arith::kOutOfPaper);
 }
 
 TEST_F(RealPrinterTest, AFifoThatNobodyReadsTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(never_interrupted, path("fifo"), 100ms);
+  FifoPrinter printer(never_interrupted, path("fifo"), 100ms);
   EXPECT_TRUE(printer.available());
   EXPECT_EQ(print_line(printer, "A"), arith::kDeviceTimeout);
 }
@@ -365,7 +392,7 @@ TEST_F(RealPrinterTest, AFifoReaderThatGoesWithoutReadingLeavesTheReportToTheNex
   for (const bool before_the_first_byte : {true, false}) {
     const std::string fifo = path(before_the_first_byte ? "before" : "after");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    FilePrinter printer(never_interrupted, fifo, 5s);
+    FifoPrinter printer(never_interrupted, fifo, 5s);
     const int leaving = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(leaving, 0);
     ASSERT_TRUE(printer.available());  // opens the FIFO for the first report
@@ -394,22 +421,29 @@ TEST_F(RealPrinterTest, AFifoReaderThatGoesWithoutReadingLeavesTheReportToTheNex
   }
 }
 
-TEST_F(RealPrinterTest, AFifoGetsItsBytesOnceAReaderComes) {
+TEST_F(RealPrinterTest, AFifoGetsItsReportWholeOnceAReaderComes) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(never_interrupted, path("fifo"), 1s);
+  FifoPrinter printer(never_interrupted, path("fifo"), 1s);
   const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_EQ(print_line(printer, "HI"), 0);
-  char got[8] = {};
-  EXPECT_EQ(read(reader, got, sizeof got), 4);
-  EXPECT_EQ(std::string(got, 4), "HI\r\n");
+  EXPECT_EQ(print_line(printer, "THERE"), 0);
+  std::thread ender([&] { EXPECT_EQ(printer.end_job(), 0); });
+  pollfd input{reader, POLLIN, 0};
+  ASSERT_EQ(poll(&input, 1, 5000), 1);
+  char got[64] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 11) << "the report in one write";
+  EXPECT_EQ(std::string(got, 11), "HI\r\nTHERE\r\n");
+  ender.join();
   close(reader);
-  EXPECT_EQ(printer.send('X'), core::kPrinterIoError);
+  // The next report finds no reader in time.
+  EXPECT_EQ(print_line(printer, "X"), arith::kDeviceTimeout);
+  EXPECT_EQ(said(printer), "nobody opened " + path("fifo") + " for reading in time");
 }
 
 TEST_F(RealPrinterTest, AFifoWhoseReaderStopsReadingTimesOut) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter printer(never_interrupted, path("fifo"), 50ms);
+  FifoPrinter printer(never_interrupted, path("fifo"), 50ms);
   const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   uint8_t status = 0;
@@ -588,7 +622,7 @@ TEST_F(RealPrinterTest, AWaitWakesForWhatItWaitsFor) {
   EXPECT_LT(rests() - before, 10) << "waiting for a command";
 
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-  FilePrinter fifo(never_interrupted, path("fifo"), 5s);
+  FifoPrinter fifo(never_interrupted, path("fifo"), 5s);
   int reader = -1;
   std::thread later([&] {
     std::this_thread::sleep_for(1s);
@@ -596,10 +630,14 @@ TEST_F(RealPrinterTest, AWaitWakesForWhatItWaitsFor) {
   });
   before = rests();
   EXPECT_EQ(fifo.send('x'), 0);
-  EXPECT_LT(rests() - before, 10) << "waiting for a FIFO's reader";
+  EXPECT_LT(rests() - before, 20) << "waiting for a FIFO's reader";
   later.join();
+  std::thread ender([&] { EXPECT_EQ(fifo.end_job(), 0); });
+  pollfd input{reader, POLLIN, 0};
+  ASSERT_EQ(poll(&input, 1, 5000), 1);
   char got;
   EXPECT_EQ(read(reader, &got, 1), 1);
+  ender.join();
   close(reader);
 }
 
@@ -635,22 +673,9 @@ TEST_F(RealPrinterTest, FileFailuresSayWhy) {
 
   if (std::filesystem::exists("/dev/full")) {
     const auto full = printer_for("/dev/full");
-    EXPECT_EQ(print_line(*full, "A"), arith::kOutOfPaper);
+    EXPECT_EQ(print_report(*full, "A"), arith::kOutOfPaper);
     EXPECT_EQ(said(*full), "cannot write to /dev/full: No space left on device");
   }
-}
-
-// A path in /dev that has no device is unavailable, and no file is made.
-TEST_F(RealPrinterTest, AMissingDeviceIsUnavailableAndNotMadeAFile) {
-  const std::string device = "/dev/rlcalc-test-no-such-printer";
-  ASSERT_FALSE(std::filesystem::exists(device));
-  const auto printer = printer_for(device);
-  EXPECT_FALSE(printer->available());
-  EXPECT_EQ(print_line(*printer, "A"), arith::kDeviceUnavailable);
-  const bool made = std::filesystem::exists(device);
-  if (made) std::filesystem::remove(device);
-  EXPECT_FALSE(made);
-  EXPECT_EQ(said(*printer), "cannot open " + device + ": No such file or directory");
 }
 
 // A write to a printer blocks SIGPIPE only while it lasts: a signal after a
@@ -676,9 +701,8 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   limited.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   const auto printer = printer_for(path("limited"));
-  const int first = print_line(*printer, std::string(40, 'a'));
-  printer->end_job();
-  const int second = print_line(*printer, std::string(200, 'b'));
+  const int first = print_report(*printer, std::string(40, 'a'));
+  const int second = print_report(*printer, std::string(200, 'b'));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(first, 0);
@@ -686,8 +710,307 @@ TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
   EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\n");
   EXPECT_EQ(said(*printer), "cannot write to " + path("limited") + ": File too large");
 
-  EXPECT_EQ(print_line(*printer_for(path("limited")), "c"), 0);
+  EXPECT_EQ(print_report(*printer_for(path("limited")), "c"), 0);
   EXPECT_EQ(read_file(path("limited")), std::string(40, 'a') + "\r\nc\r\n");
+}
+
+// A shell command run in the background, in a process group of its own,
+// which is ended with all it started when the test is done with it.
+class Background {
+ public:
+  explicit Background(const std::string& command) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::string sh = "sh", c = "-c", text = command;
+    char* argv[] = {sh.data(), c.data(), text.data(), nullptr};
+    posix_spawn(&pid_, "/bin/sh", nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+  }
+  ~Background() { stop(); }
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // Waits for it to end by itself: its exit status.
+  int wait() {
+    int status = 0;
+    waitpid(std::exchange(pid_, -1), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string numbered_report(int n) {
+  std::string report;
+  for (int line = 1; line <= 31; ++line)
+    report += "REPORT " + std::to_string(n) + " LINE " + std::to_string(line) + "\r\n";
+  return report;
+}
+
+// Readers as the shell starts them: `cat` blocks in open() until a writer
+// comes, which raises no event; each report of a reader loop finds the
+// next `cat` soon after the last one ended.
+TEST_F(RealPrinterTest, ReportsReachFifoReadersThatBlockInOpen) {
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    // A reader that gives up after two seconds comes after the wait began.
+    FifoPrinter printer(never_interrupted, fifo, 10s);
+    std::thread later([&] {
+      std::this_thread::sleep_for(100ms);
+      Background reader("timeout 2 cat '" + fifo + "' >'" + path("once") + "'");
+      reader.wait();
+    });
+    EXPECT_EQ(print_report(printer, "ONCE"), 0);
+    later.join();
+    EXPECT_EQ(said(printer), "");
+    EXPECT_EQ(read_file(path("once")), "ONCE\r\n");
+  }
+
+  constexpr int kReports = 100;
+  Background loop("while :; do cat '" + fifo + "' >>'" + path("got") + "'; done");
+  FifoPrinter printer(never_interrupted, fifo, 10s);
+  std::string sent;
+  for (int n = 1; n <= kReports; ++n) {
+    const std::string report = numbered_report(n);
+    for (const char byte : report) ASSERT_EQ(printer.send(static_cast<uint8_t>(byte)), 0) << n;
+    ASSERT_EQ(printer.end_job(), 0) << n;
+    sent += report;
+  }
+  EXPECT_EQ(said(printer), "");
+  loop.stop();
+  EXPECT_EQ(read_file(path("got")), sent);
+}
+
+// A reader that keeps reading, however slowly, is given the time limit from
+// the last byte it took; each of its reads wakes the wait, and nothing else.
+TEST_F(RealPrinterTest, ASlowFifoReaderGetsTheTimeLimitFromItsLastByte) {
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FifoPrinter printer(never_interrupted, fifo, 300ms);
+  std::string got;
+  int reads = 0;
+  std::thread reader([&] {
+    const int in = open(fifo.c_str(), O_RDONLY);  // blocks, as a shell's reader does
+    char bytes[10];
+    for (ssize_t n; (n = read(in, bytes, sizeof bytes)) > 0; ++reads) {
+      got.append(bytes, static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(20ms);
+    }
+    close(in);
+  });
+  const std::string report = numbered_report(1);
+  for (const char byte : report) ASSERT_EQ(printer.send(static_cast<uint8_t>(byte)), 0);
+  const long before = rests();
+  EXPECT_EQ(printer.end_job(), 0);
+  const long woken = rests() - before;
+  reader.join();
+  EXPECT_EQ(said(printer), "");
+  EXPECT_EQ(got, report);
+  EXPECT_LE(woken, reads + 5) << "woken more often than the reader read";
+}
+
+// A reader that goes before it read the whole report fails it; one that
+// went without reading any of the second report leaves it to the next
+// reader, with the first report's bytes out of the count.
+TEST_F(RealPrinterTest, ASecondReportGoesWholeToTheNextFifoReader) {
+  const std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FifoPrinter printer(never_interrupted, fifo, 5s);
+  Background first("cat '" + fifo + "' >'" + path("first") + "'");
+  EXPECT_EQ(print_report(printer, "ONE"), 0);
+  first.wait();
+  // A reader that is there at the second report's first byte and gone at
+  // its end.
+  const int leaving = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  EXPECT_EQ(print_line(printer, "TWO"), 0);
+  close(leaving);
+  Background next("sleep 0.2; cat '" + fifo + "' >'" + path("next") + "'");
+  EXPECT_EQ(printer.end_job(), 0);
+  next.wait();
+  EXPECT_EQ(read_file(path("first")), "ONE\r\n");
+  EXPECT_EQ(read_file(path("next")), "TWO\r\n");
+  EXPECT_EQ(said(printer), "");
+}
+
+// A file that grew past this report's bytes (another program appends to it
+// without taking the lock) keeps what it has when the report fails: the
+// report's start is no longer only the report's.
+TEST_F(RealPrinterTest, AFailedReportIsTakenOutOnlyWhenTheFileEndsWithIt) {
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  const std::string file = path("shared");
+  for (const bool other_writes : {false, true}) {
+    std::ofstream(file, std::ios::trunc) << "first\n";
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    FilePrinter printer(never_interrupted, file);
+    core::Output out(screen_, printer, never_interrupted);
+    out.select_printer();
+    const int error = core::error_of([&] {
+      out.print("REPORT", core::AfterPrint::kLineEnd);
+      if (other_writes) Background("echo other >>'" + file + "'").wait();
+      out.print(std::string(200, 'r'), core::AfterPrint::kLineEnd);
+      out.end_print_job();
+    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(error, arith::kOutOfPaper);
+    const std::string kept = read_file(file);
+    if (other_writes) {
+      EXPECT_EQ(kept.substr(0, 12), "first\nother\n") << "the other program's line is kept";
+      EXPECT_EQ(kept.size(), 100u);
+      EXPECT_EQ(said(printer),
+                "cannot write to " + file + ": File too large\nthe part of the report that " +
+                    file + " took was left in place: another program wrote to it meanwhile");
+    } else {
+      EXPECT_EQ(kept, "first\n");
+      EXPECT_EQ(said(printer), "cannot write to " + file + ": File too large");
+    }
+  }
+  std::signal(SIGXFSZ, previous_handler);
+}
+
+// A missing name in the device folder is no device, however the path spells
+// the folder; a folder below it (/dev/shm) holds files. A folder of the
+// test's own stands in for /dev.
+TEST_F(RealPrinterTest, AMissingDeviceIsFoundByTheFolderThePathComesTo) {
+  const std::string devices = path("dev");
+  std::filesystem::create_directories(devices + "/shm");
+  std::ofstream(devices + "/lp0");  // a device that is there
+  std::filesystem::create_symlink(devices + "/lp9", path("printer-link"));
+  std::filesystem::create_symlink(path("printer-link"), path("link-to-link"));
+  std::filesystem::create_symlink(devices, path("devices-link"));
+  set_device_directory(devices);
+  const auto saved_dir = std::filesystem::current_path();
+  const struct {
+    std::string target;
+    bool available;
+  } cases[] = {
+      {devices + "/lp9", false},
+      {"/" + devices + "/lp9", false},
+      {devices + "//lp9", false},
+      {devices + "/./lp9", false},
+      {devices + "/shm/../lp9", false},
+      {path("printer-link"), false},
+      {path("link-to-link"), false},
+      {path("devices-link") + "/lp9", false},
+      {"lp9", false},  // from inside the device folder
+      {devices + "/lp0", true},
+      {devices + "/shm/new.txt", true},
+      {path("lp9"), true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::current_path(devices);
+    FilePrinter printer(never_interrupted, c.target);
+    EXPECT_EQ(printer.available(), c.available) << c.target;
+    if (c.available) {
+      EXPECT_EQ(print_report(printer, "R"), 0) << c.target;
+    } else {
+      EXPECT_EQ(said(printer), "cannot open " + c.target + ": No such file or directory");
+    }
+    std::filesystem::current_path(saved_dir);
+  }
+  set_device_directory("/dev");
+  EXPECT_FALSE(std::filesystem::exists(devices + "/lp9"));
+  EXPECT_EQ(read_file(devices + "/lp0"), "R\r\n");
+  EXPECT_EQ(read_file(devices + "/shm/new.txt"), "R\r\n");
+}
+
+// A program that takes the lock again as soon as it has let it go (one
+// appending report after report) does not keep another one out: the wait
+// is in the lock's own queue.
+TEST_F(RealPrinterTest, AReportGetsItsTurnBesideASteadyWriter) {
+#ifndef F_OFD_SETLK
+  GTEST_SKIP() << "the lock is flock's here";
+#endif
+  const std::string file = path("steady.txt");
+  std::atomic<bool> stop = false;
+  std::atomic<int> steady_reports = 0;
+  std::thread steady([&] {
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    struct flock place {};
+    place.l_whence = SEEK_SET;
+    place.l_start = static_cast<off_t>(kLockedByte);
+    place.l_len = 1;
+    while (!stop) {
+      place.l_type = F_WRLCK;
+      fcntl(fd, F_OFD_SETLKW, &place);
+      std::this_thread::sleep_for(2ms);
+      [[maybe_unused]] const ssize_t n = write(fd, "steady\r\n", 8);
+      place.l_type = F_UNLCK;
+      fcntl(fd, F_OFD_SETLK, &place);
+      ++steady_reports;
+    }
+    close(fd);
+  });
+  while (steady_reports < 3) std::this_thread::sleep_for(1ms);
+  FilePrinter printer(never_interrupted, file, 5s);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(print_report(printer, "OTHER"), 0) << n;
+  stop = true;
+  steady.join();
+  EXPECT_EQ(said(printer), "");
+  const std::string kept = read_file(file);
+  std::size_t others = 0;
+  for (std::size_t at = 0; (at = kept.find("OTHER\r\n", at)) != std::string::npos; ++at) ++others;
+  EXPECT_EQ(others, 3u);
+}
+
+// A wait rests between its looks, and a key typed where the console looks
+// for a Ctrl-C ends each rest, standard input among the places.
+TEST(PrinterWait, RestsBetweenLooksAndWakesForAKeyOnStandardInput) {
+  int asked = 0;
+  wait_until(
+      never_interrupted, [&] { return ++asked, false; }, PrinterClock::now() + 200ms, {}, 50ms);
+  EXPECT_LT(asked, 20) << "the wait does not rest";
+
+  struct KeysOnStdin : core::Interruption {
+    int key_descriptor() const override { return STDIN_FILENO; }
+  } keys_on_stdin;
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const int saved_stdin = dup(STDIN_FILENO);
+  dup2(keys[0], STDIN_FILENO);
+  ASSERT_EQ(write(keys[1], "\x03", 1), 1);
+  asked = 0;
+  wait_until(
+      keys_on_stdin, [&] { return ++asked, false; }, PrinterClock::now() + 200ms, {}, 200ms);
+  dup2(saved_stdin, STDIN_FILENO);
+  for (const int fd : {saved_stdin, keys[0], keys[1]}) close(fd);
+  EXPECT_GT(asked, 2) << "a key on standard input did not end the rest";
+}
+
+// A SIGPIPE that was already pending, blocked by the program, before a
+// report's write stays pending after it: only the one the write raised is
+// taken away.
+TEST(PosixWrite, LeavesASigpipePendingBeforeIt) {
+  sigset_t sigpipe, saved;
+  sigemptyset(&sigpipe);
+  sigaddset(&sigpipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &sigpipe, &saved);
+  pthread_kill(pthread_self(), SIGPIPE);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  std::size_t written = 0;
+  const WriteOutcome outcome = write_all(never_interrupted, ends[1], "A", written, 1s);
+  close(ends[1]);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool still_pending = sigismember(&pending, SIGPIPE) == 1;
+  int taken;
+  if (still_pending) sigwait(&sigpipe, &taken);
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  EXPECT_EQ(outcome.end, WriteOutcome::End::kFailed);
+  EXPECT_EQ(outcome.error, EPIPE);
+  EXPECT_TRUE(still_pending);
 }
 
 class DefaultPrinterTest : public RealPrinterTest {
@@ -729,6 +1052,34 @@ TEST_F(DefaultPrinterTest, WithLpEachReportGoesToLp) {
   EXPECT_EQ(print_line(*printer, "R"), 0);
   EXPECT_EQ(said(*printer), "");
   EXPECT_EQ(read_file(path("spooled")), "R\r\n");
+}
+
+// A spooler without a default destination would refuse every report: the
+// report file takes them, as without lp.
+TEST_F(DefaultPrinterTest, WithoutADefaultDestinationReportsGoToTheReportFile) {
+  std::ofstream(path("lp")) << "#!/bin/sh\nexec /bin/cat >>" << path("spooled") << "\n";
+  chmod(path("lp").c_str(), 0755);
+  const struct {
+    const char* lpstat;
+    bool to_lp;
+  } cases[] = {
+      {"echo 'no system default destination'", false},
+      {"echo \"$LC_ALL: no system default destination\"", false},
+      {"echo 'system default destination: office'", true},
+      {"echo 'no system default destination'; exit 1", true},  // it cannot tell
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path("lpstat"), std::ios::trunc) << "#!/bin/sh\n" << c.lpstat << "\n";
+    chmod(path("lpstat").c_str(), 0755);
+    const PrinterTarget target = program_printer_target(std::nullopt);
+    EXPECT_EQ(target.kind == PrinterTarget::Kind::kCommand, c.to_lp) << c.lpstat;
+    const auto printer = make_printer(target, never_interrupted);
+    EXPECT_EQ(print_report(*printer, "R"), 0);
+    EXPECT_EQ(said(*printer),
+              c.to_lp ? "" : std::string("the report went to ") + kDefaultReportFile);
+  }
+  EXPECT_EQ(read_file(path("spooled")), "R\r\nR\r\n");
+  EXPECT_EQ(read_file(path(kDefaultReportFile)), "R\r\nR\r\n");
 }
 
 TEST_F(DefaultPrinterTest, WithoutLpReportsAreAppendedToAFileThatIsNamedAtTheEnd) {

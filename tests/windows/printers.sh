@@ -83,6 +83,29 @@ print(s.count(r), len(s) == 122 * len(r))' "$FIXTURES/worked_example.report" "$W
   [[ $whole == "122 True" ]] || fail "shared file, $other: whole reports, size right: $whole"
 done
 
+# A steady writer, another Windows run that takes the lock again as soon as
+# it has let it go, does not keep a Windows run out: the three reports get
+# their turns in the lock's queue. (Wine's server queues only its own
+# programs' locks: against a terminal run's it looks again now and then.)
+three_reports=$'\n120\n10\n60\n.8\nY\nY\n120\n10\n60\n.8\nY\nY\n120\n10\n60\n.8\nY\nN\n'
+steady_reports=$'\n'
+for _ in $(seq 1000); do steady_reports+=$'120\n10\n60\n.8\nY\nY\n'; done
+steady_reports+=$'120\n10\n60\n.8\nY\nN\n'
+rm -f "$WORK/steady.txt"
+exe --printer steady.txt <<<"$steady_reports" >/dev/null 2>&1 &
+steady=$!
+until [[ $(stat -c %s "$WORK/steady.txt" 2>/dev/null || echo 0) -gt 100000 ]]; do sleep 0.05; done
+set +e
+exe --printer steady.txt <<<"$three_reports" >/dev/null 2>"$WORK/err"
+status=$?
+set -e
+kill -0 $steady 2>/dev/null || fail "beside a steady writer: the steady writer ended before the test was done"
+wait $steady || fail "the steady writer: status $?"
+[[ $status == 0 && ! -s $WORK/err ]] || fail "beside a steady writer: status $status, stderr: $(cat "$WORK/err")"
+whole=$(python3 -c 'import sys; print(open(sys.argv[2], "rb").read().count(open(sys.argv[1], "rb").read()))' \
+  "$FIXTURES/worked_example.report" "$WORK/steady.txt")
+[[ $whole == 1004 ]] || fail "beside a steady writer: $whole whole reports of 1004"
+
 # A file removed or renamed between two reports: the second one creates it
 # again under its name.
 for away in rm mv; do

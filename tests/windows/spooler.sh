@@ -115,6 +115,8 @@ status=$?
 set -e
 [[ $status == 25 ]] || fail "a refusing queue: exit status $status, not 25"
 grep -q 'Device Fault' "$WORK/out" || fail "a refusing queue: $(lf "$WORK/out" | tail -2)"
-[[ $(lf "$WORK/err") == "rlcalc: printer 'rlcalc-refusing': "* ]] ||
+# It says that the printer refused the job, names it, then gives the
+# system's words.
+[[ $(lf "$WORK/err") =~ ^"rlcalc: printer 'rlcalc-refusing' refused the job: ".+ ]] ||
   fail "a refusing queue: stderr: $(cat "$WORK/err")"
 echo "spooler: PRN, a named printer and the default each gave one job a report; a refusing queue faulted"

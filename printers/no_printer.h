@@ -4,12 +4,12 @@
 
 #include "core/device/devices.h"
 
-namespace core {
+namespace printers {
 
-class NoPrinter : public Printer {
+class NoPrinter : public core::Printer {
  public:
   bool available() const override { return false; }
-  uint8_t send(uint8_t) override { return kPrinterIoError; }
+  uint8_t send(uint8_t) override { return core::kPrinterIoError; }
 };
 
-}  // namespace core
+}  // namespace printers
