@@ -339,18 +339,18 @@ class TerminalInterruption : public core::Interruption {
   }
 };
 
-struct TerminalConsole::Session {
-  Session(std::unique_ptr<TerminalInterruption> posted,
-          std::unique_ptr<os::posix::ConsoleSignals> handlers, SCREEN* curses, bool quiet,
-          bool utf8)
+// What the console owns while it lives; a run of the program is a session.
+struct TerminalConsole::Parts {
+  Parts(std::unique_ptr<TerminalInterruption> posted,
+        std::unique_ptr<os::posix::ConsoleSignals> handlers, SCREEN* curses, bool quiet, bool utf8)
       : interruption(std::move(posted)),
         signals(std::move(handlers)),
         state(curses, *interruption, quiet, utf8),
         keyboard(state, *interruption) {
     interruption->keyboard = &keyboard;
   }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
 
   // The signal handlers post to it until the state has handed the terminal
   // back; then the handlers found are put back.
@@ -391,36 +391,36 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(bool quiet) {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelayMs);
   curs_set(0);
-  auto session =
-      std::make_unique<Session>(std::move(interruption), std::move(signals), curses, quiet, utf8);
+  auto parts =
+      std::make_unique<Parts>(std::move(interruption), std::move(signals), curses, quiet, utf8);
   set_rescue_sequences(
       capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup"),
-      session->state.shapes.reset,
-      session->state.speaker.kind() == TerminalSpeaker::Kind::kConsoleTones);
+      parts->state.shapes.reset,
+      parts->state.speaker.kind() == TerminalSpeaker::Kind::kConsoleTones);
   set_taken(true);
-  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(session)));
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(parts)));
 }
 
-TerminalConsole::TerminalConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+TerminalConsole::TerminalConsole(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 TerminalConsole::~TerminalConsole() = default;
 
 int TerminalConsole::screen_width() const {
-  return session_->state.width;
+  return parts_->state.width;
 }
 core::Speaker& TerminalConsole::speaker() {
-  return session_->state.speaker;
+  return parts_->state.speaker;
 }
 core::Keyboard& TerminalConsole::keyboard() {
-  return session_->keyboard;
+  return parts_->keyboard;
 }
 core::Interruption& TerminalConsole::interruption() {
-  return *session_->interruption;
+  return *parts_->interruption;
 }
 
 core::Display& TerminalConsole::attach(core::Screen& screen) {
-  session_->display.emplace(session_->state, screen);
-  session_->display->refresh();
-  return *session_->display;
+  parts_->display.emplace(parts_->state, screen);
+  parts_->display->refresh();
+  return *parts_->display;
 }
 
 std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {
