@@ -339,7 +339,7 @@ class TerminalInterruption : public core::Interruption {
   }
 };
 
-// What the console owns while it lives; a run of the program is a session.
+// What the console owns while it lives.
 struct TerminalConsole::Parts {
   Parts(std::unique_ptr<TerminalInterruption> posted,
         std::unique_ptr<os::posix::ConsoleSignals> handlers, SCREEN* curses, bool quiet, bool utf8)

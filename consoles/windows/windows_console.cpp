@@ -483,7 +483,7 @@ class ConsoleInterruption : public core::Interruption {
   const ConsoleState& state_;
 };
 
-// What the console owns while it lives; a run of the program is a session.
+// What the console owns while it lives.
 struct WindowsConsole::Parts {
   ConsoleState state;
   ConsoleInterruption interruption{state};
