@@ -2,7 +2,9 @@
 // headless Chromium in the same run:
 // - the page's size, whole and gzipped;
 // - load to first screen, beside a plain page that draws 25 rows of 80
-//   characters from a script (no WebAssembly, no font);
+//   characters from a script (no WebAssembly, no font): the time its content
+//   is on the page (before the browser lays it out), and the browser's first
+//   contentful paint;
 // - key press to new frame, beside a plain page that echoes each key into a
 //   row of text.
 // Usage: node bench/web_bench.mjs build-web/rlcalc.html
@@ -35,16 +37,23 @@ document.addEventListener('keydown', (e) => {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function loadTimes(browser, url, firstFrame) {
-  const times = [];
+// One load of each page in turn, so that what else the machine does meanwhile
+// weighs on both alike.
+async function loadTimes(browser, pages) {
+  const painted = () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0;
+  const results = pages.map(() => ({ times: [], paints: [] }));
   for (let i = 0; i < kLoads; ++i) {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForFunction(firstFrame, { polling: 'raf' });
-    times.push(await page.evaluate(firstFrame));
-    await page.close();
+    for (const [n, { url, firstFrame }] of pages.entries()) {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await page.waitForFunction(firstFrame, { polling: 'raf' });
+      results[n].times.push(await page.evaluate(firstFrame));
+      await page.waitForFunction(painted, { polling: 'raf' });
+      results[n].paints.push(await page.evaluate(painted));
+      await page.close();
+    }
   }
-  return times;
+  return results;
 }
 
 // Each key goes in as a DOM key event, and the next waits until the frame it
@@ -76,10 +85,14 @@ try {
   const gzipped = gzipSync(file, { level: 9 }).length;
   console.log(`page size: ${(file.length / 1024).toFixed(1)} KB, gzipped ${(gzipped / 1024).toFixed(1)} KB`);
 
-  const pageLoads = await loadTimes(browser, pageUrl, () => window.rlcalcPage?.timing().firstFrameAt || 0);
-  const anchorLoads = await loadTimes(browser, anchorUrl, () => window.firstFrameAt || 0);
-  console.log(`load to first screen, median of ${kLoads}: ${median(pageLoads).toFixed(1)} ms; ` +
-    `plain page ${median(anchorLoads).toFixed(1)} ms; ratio ${(median(pageLoads) / median(anchorLoads)).toFixed(2)}`);
+  const [pageLoads, anchorLoads] = await loadTimes(browser, [
+    { url: pageUrl, firstFrame: () => window.rlcalcPage?.timing().firstFrameAt || 0 },
+    { url: anchorUrl, firstFrame: () => window.firstFrameAt || 0 },
+  ]);
+  for (const [what, key] of [['load to first screen', 'times'], ['load to first paint', 'paints']]) {
+    const [ours, plain] = [median(pageLoads[key]), median(anchorLoads[key])];
+    console.log(`${what}, median of ${kLoads}: ${ours.toFixed(1)} ms; plain page ${plain.toFixed(1)} ms; ratio ${(ours / plain).toFixed(2)}`);
+  }
 
   const page = await browser.newPage();
   await page.goto(pageUrl);

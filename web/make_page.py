@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the one-file page: the HTML with its style sheet, its scripts, the
-program (its JS glue, and beside it the wasm in base64) and the screen font
-inlined. Beside it go the
+program (its JS glue, and beside it the wasm, gzipped, in base64), the program's first
+frame at 80 and at 40 columns (made by the first-frame tool, run under node)
+and the screen font inlined. Beside it go the
 files that let the page install as an app when it is served over HTTP(S):
 its manifest, its service worker and its icons, drawn here.
 
@@ -10,8 +11,10 @@ program's own glyph table (the glyph lister run under node)."""
 
 import argparse
 import base64
+import gzip
 import hashlib
 import io
+import json
 import logging
 import os
 import struct
@@ -131,14 +134,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--node", required=True)
     parser.add_argument("--glyph-lister", required=True)
+    parser.add_argument("--first-frame", required=True)
     parser.add_argument("--font", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--page-dir", required=True)
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
 
-    listed = subprocess.run([args.node, "--no-experimental-fetch", args.glyph_lister],
-                            check=True, capture_output=True, text=True).stdout
+    def run_under_node(tool, *arguments):
+        return subprocess.run([args.node, "--no-experimental-fetch", tool, *arguments],
+                              check=True, capture_output=True, text=True).stdout
+
+    listed = run_under_node(args.glyph_lister)
     unicodes = sorted({int(u[2:], 16) for u in listed.strip().split(",")})
     if len(unicodes) < 250:
         raise SystemExit(f"make_page: the glyph lister gave {len(unicodes)} glyphs")
@@ -151,14 +158,19 @@ def main():
     with open(args.program, encoding="utf-8") as f:
         program = f.read()
     with open(os.path.splitext(args.program)[0] + ".wasm", "rb") as f:
-        wasm = base64.b64encode(f.read()).decode("ascii")
+        wasm = base64.b64encode(gzip.compress(f.read(), 9, mtime=0)).decode("ascii")
+    first_frames = {width: json.loads(run_under_node(args.first_frame, width)) for width in ("80", "40")}
+    page_script = read("rlcalc.js")
+    if page_script.count("/*@FIRST_FRAMES@*/{}") != 1:
+        raise SystemExit("make_page: rlcalc.js must hold /*@FIRST_FRAMES@*/{} once")
+    page_script = page_script.replace("/*@FIRST_FRAMES@*/{}", json.dumps(first_frames, separators=(",", ":")))
     css = read("rlcalc.css")
     page = read("rlcalc.html")
     parts = {
-        '<script src="rlcalc-load.js"></script>': script(read("rlcalc-load.js").replace("@FONT_BASE64@", font)
-                                                         .replace("@WASM_BASE64@", wasm)),
+        '<script src="rlcalc-font.js"></script>': script(read("rlcalc-font.js").replace("@FONT_BASE64@", font)),
         '<link rel="stylesheet" href="rlcalc.css">': "<style>\n" + css + "</style>",
-        '<script src="rlcalc.js"></script>': script(read("rlcalc.js")),
+        '<script src="rlcalc.js"></script>': script(page_script),
+        '<script src="rlcalc-load.js"></script>': script(read("rlcalc-load.js").replace("@WASM_GZIP_BASE64@", wasm)),
         '<script src="program.js"></script>': script(program),
     }
     for tag, inline in parts.items():

@@ -18,10 +18,18 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The kept files first, the network for anything else.
+// The addresses a site serves the page under: its own name, and its
+// folder's, as the folder itself or its index.html.
+const pageAddresses = () => new Set(['', 'index.html', 'rlcalc.html']
+  .map((name) => new URL(name, self.registration.scope).pathname));
+
+// The kept files first, the network for anything else. A visit to any of
+// the page's addresses is answered with the kept page.
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
+  const { request } = event;
+  if (request.method !== 'GET') return;
+  const page = request.mode === 'navigate' && pageAddresses().has(new URL(request.url).pathname);
   event.respondWith(caches.open(kCache)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-    .then((kept) => kept ?? fetch(event.request)));
+    .then((cache) => cache.match(page ? 'rlcalc.html' : request, { ignoreSearch: true }))
+    .then((kept) => kept ?? fetch(request)));
 });

@@ -36,6 +36,8 @@ const rlcalcPage = (() => {
   let shown = new Uint32Array(0);
   let colours = [];
   let at = { row: 1, column: 1 };
+  // Per row, the columns of its line before it goes on in the next row, or 0.
+  let continued = new Uint8Array(kRows);
   let frameCount = 0;
   let firstFrameAt = 0;
   let frameShownAt = 0;
@@ -52,8 +54,8 @@ const rlcalcPage = (() => {
       rows.push(row);
     }
     shown = new Uint32Array(width * kRows).fill(0xffffffff);
-    // Sized on the next frame, by the layout that frame does anyway.
-    requestAnimationFrame(fit);
+    // Sized by the frame that shows them, before it is drawn.
+    layout = null;
   }
 
   // The cell's width in device pixels (its height is twice that) for a
@@ -70,8 +72,11 @@ const rlcalcPage = (() => {
   }
 
   // The screen keeps its size and place while the window keeps its own and
-  // the screen still fits: the strip below changes as the run goes on.
+  // the screen still fits: the strip below changes as the run goes on. The
+  // first fit waits for the end of the page's script, which gives the strip
+  // its controls for the window.
   let layout = null;
+  let pageReady = false;
   function fit() {
     if (!width) return;
     const ratio = window.devicePixelRatio || 1;
@@ -107,15 +112,24 @@ const rlcalcPage = (() => {
   // the cursor back, as the terminal edition does in a small terminal.
   let view = { row: 0, column: 0 };
   frame.addEventListener('scroll', () => {
-    if (layout) view = { row: Math.round(frame.scrollTop / (2 * layout.cell)), column: Math.round(frame.scrollLeft / layout.cell) };
+    if (!layout) return;
+    view = { row: Math.round(frame.scrollTop / (2 * layout.cell)), column: Math.round(frame.scrollLeft / layout.cell) };
+    placeTyping();
   }, { passive: true });
 
   function follow(moved = false) {
     if (!layout) return;
-    const row = Math.min(Math.max(view.row, at.row - layout.visibleRows), at.row - 1);
-    const column = Math.min(Math.max(view.column, at.column - layout.visibleColumns), at.column - 1);
-    cursor.style.left = composition.style.left = `${(at.column - 1) / 2}em`;
-    cursor.style.top = composition.style.top = `${at.row - 1}em`;
+    cursor.style.left = `${(at.column - 1) / 2}em`;
+    cursor.style.top = `${at.row - 1}em`;
+    reveal(at.row - 1, at.row - 1, at.column - 1, at.column - 1, moved);
+  }
+
+  // Moves the view by as few rows and columns as bring the cells from
+  // (top, left) to (bottom, right), 0-based, into it; the top left ones
+  // when they do not all fit.
+  function reveal(top, bottom, left, right, moved = false) {
+    const row = Math.max(0, Math.min(Math.max(view.row, bottom + 1 - layout.visibleRows), top));
+    const column = Math.max(0, Math.min(Math.max(view.column, right + 1 - layout.visibleColumns), left));
     if (moved || row !== view.row || column !== view.column) {
       view = { row, column };
       frame.scrollTo(column * layout.cell, row * 2 * layout.cell);
@@ -169,7 +183,7 @@ const rlcalcPage = (() => {
 
   // cells: per cell the glyph's code point << 8 | the attribute byte;
   // cursorShape: "hidden", "underline" or "block".
-  function show(cells, newWidth, row, column, cursorShape, border) {
+  function show(cells, newWidth, row, column, cursorShape, border, rowsContinued) {
     if (newWidth !== width) build(newWidth);
     for (let r = 0; r < kRows; ++r) {
       const from = r * width;
@@ -180,16 +194,20 @@ const rlcalcPage = (() => {
       shown.set(line, from);
       drawRow(r, line);
     }
+    continued = rowsContinued;
     display.style.background = colours[border];
     frame.style.setProperty('--field', colours[mostUsedBackground(cells)]);
     at = { row, column };
     cursor.className = cursorShape;
     cursor.style.color = composition.style.color = colours[cells[(row - 1) * width + column - 1] & 15];
-    follow();
     screen.dataset.cursorRow = row;
     screen.dataset.cursorColumn = column;
     screen.dataset.cursorShape = cursorShape;
+    // The frame is on the page: the browser lays it out and draws it next,
+    // at the size fit() gives it now if the rows are new.
     frameShownAt = performance.now();
+    if (!layout && pageReady) fit();
+    follow();
     if (!frameCount) {
       firstFrameAt = frameShownAt;
       requestAnimationFrame(() => {
@@ -219,12 +237,29 @@ const rlcalcPage = (() => {
     e.preventDefault();
   });
 
+  // The program's first frame, made with the page (its glyphs, and its
+  // attributes as runs of attribute and count): drawn at once, while the
+  // program is made ready, which then draws the same. Keys typed meanwhile
+  // wait for it.
+  const kFirstFrames = /*@FIRST_FRAMES@*/{};
+  (function showFirstFrame() {
+    const first = kFirstFrames[columns()];
+    if (!first) return;
+    const cells = new Uint32Array(first.glyphs.length);
+    for (let i = 0, cell = 0; i < first.attributes.length; i += 2) {
+      for (const end = cell + first.attributes[i + 1]; cell < end; ++cell) cells[cell] = first.glyphs.charCodeAt(cell) << 8 | first.attributes[i];
+    }
+    palette(first.palette);
+    show(cells, first.width, first.row, first.column, first.cursor, first.border, Uint8Array.from(first.continued));
+  })();
+
   // --- Screen reader --------------------------------------------------------
   // The log receives each line as it is completed, each question as it is
   // asked and each answer once it is entered; the typing area holds the row
-  // being typed, so that the answer can be read. A line is a row, or rows
-  // that fill the width and go on in the next: one that wrapped. Lines of a
-  // box are said without the box, and only when they hold words. Between two
+  // being typed, so that the answer can be read. A line is what the program
+  // printed as one: a row, or rows it wrapped or broke where an item did not
+  // fit. Lines of a box are said without the box, and only when they hold
+  // words. Between two
   // waits the screen may have scrolled: the rows said before are found again
   // by the shift that keeps them in place. The log keeps its latest entries.
   const log = $('log');
@@ -243,12 +278,18 @@ const rlcalcPage = (() => {
   const kBoxEdges = /^[\s|+=\u2500-\u259f]+|[\s|+=\u2500-\u259f]+$/g;
   const words = (text) => (/[\p{L}\p{N}]/u.test(text) ? text.replace(kBoxEdges, '') : '');
 
+  // The text of rows from to before `to`, each up to where its line goes on.
+  function joined(from, to) {
+    let text = '';
+    for (let r = from; r < to; ++r) text += rows[r].textContent.slice(0, continued[r] || width);
+    return text;
+  }
+
   // The line that starts in row r, and the row it ends in.
   function lineFrom(now, r, last = kRows - 1) {
-    let text = now[r];
     let end = r;
-    while (now[end].length === width && end < last) text += now[++end];
-    return { text, end };
+    while (continued[end] && end < last) ++end;
+    return { text: joined(r, end) + now[end], end };
   }
 
   function shiftSince(now) {
@@ -284,8 +325,7 @@ const rlcalcPage = (() => {
       r = line.end + 1;
     }
     const start = Math.min(r, row);
-    const before = now.slice(start, row).join('');
-    const question = (before + rows[row].textContent.slice(0, at.column - 1)).replace(/\s+$/, '');
+    const question = (joined(start, row) + rows[row].textContent.slice(0, at.column - 1)).replace(/\s+$/, '');
     if (asking && question) say(question);
     said = { rows: now, row: start, head: (start < row ? now[start] : question), question };
   }
@@ -414,10 +454,25 @@ const rlcalcPage = (() => {
   // changed in the typing area: the committed text, once, and a Backspace
   // for each character taken away before the caret.
   // What is being composed shows at the cursor, where it will be typed.
-  typing.addEventListener('compositionstart', () => { composing = true; });
+  // It wraps at the screen's edge, as typed text does, and is brought into view.
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+    follow(true);
+  });
+  // The columns in view are its rows: the first from the cursor on.
   typing.addEventListener('compositionupdate', (e) => {
-    composition.textContent = e.data;
+    const text = document.createElement('span');
+    text.textContent = e.data;
+    composition.replaceChildren(text);
     composition.hidden = !e.data;
+    if (!layout || !e.data) return;
+    const { visibleColumns } = layout;
+    const indent = at.column - 1 - view.column;
+    Object.assign(composition.style, {
+      left: `${view.column / 2}em`, top: `${at.row - 1}em`, width: `${visibleColumns / 2}em`, textIndent: `${indent / 2}em`,
+    });
+    const rowsTaken = Math.ceil((indent + e.data.length) / visibleColumns);
+    reveal(at.row - 1, at.row - 2 + rowsTaken, view.column, view.column + visibleColumns - 1);
   });
   typing.addEventListener('compositionend', () => {
     composing = false;
@@ -467,8 +522,9 @@ const rlcalcPage = (() => {
     setTimeout(placeTyping, 0);
   });
 
-  // Tapping the screen opens the system keyboard, unless text is being selected.
-  screen.addEventListener('click', () => {
+  // Tapping the screen opens the system keyboard, unless text is being
+  // selected; in a frame of another page, a click is what gives it the keys.
+  display.addEventListener('click', () => {
     if (running && !selectionInScreen()) typing.focus({ preventScroll: true });
   });
 
@@ -518,13 +574,34 @@ const rlcalcPage = (() => {
   });
 
   // The keys fold away in a low window, and on request. The window's height
-  // is asked of a media query, which needs no layout.
+  // is asked of a media query, which needs no layout. A phone's keyboard,
+  // open while the typing area has the focus, makes the window lower than
+  // it was at the same width: that is no low window, and the keys stay, for
+  // this is when they are wanted.
   const keysSwitch = $('keys-switch');
-  const tallWindow = matchMedia('(min-height: 560px)');
+  const kLowWindow = 560;
+  const tallWindow = matchMedia(`(min-height: ${kLowWindow}px)`);
+  const kKeyboardAtLeast = 120;  // CSS pixels a system keyboard takes
+  // The highest the window was at its width, noted from the time the typing
+  // area takes the focus (a window's size, read, needs a layout: not before
+  // the first frame).
+  let tallest = null;
+  function noteHeight() {
+    const height = window.visualViewport ? visualViewport.height * visualViewport.scale : innerHeight;
+    if (!tallest || innerWidth !== tallest.width) tallest = { width: innerWidth, height };
+    tallest.height = Math.max(tallest.height, height);
+    return height;
+  }
+  typing.addEventListener('focus', noteHeight);
+  function keyboardOpen() {
+    if (document.activeElement !== typing || !matchMedia('(pointer: coarse)').matches) return false;
+    return noteHeight() <= tallest.height - kKeyboardAtLeast;
+  }
   let keysWanted = null;  // null: as the window's height allows
   // Once the run has ended, its keys, all disabled, fold away.
   function placeKeys() {
-    const open = running && (keysWanted ?? tallWindow.matches);
+    const roomy = tallWindow.matches || (keyboardOpen() && tallest.height >= kLowWindow);
+    const open = running && (keysWanted ?? roomy);
     keysSwitch.hidden = !running;
     $('keys').hidden = !open;
     keysSwitch.setAttribute('aria-expanded', String(open));
@@ -538,6 +615,7 @@ const rlcalcPage = (() => {
     toScreen();
   });
   tallWindow.addEventListener('change', placeKeys);
+  (window.visualViewport ?? window).addEventListener('resize', placeKeys);
   placeKeys();
 
   // --- Sound ----------------------------------------------------------------
@@ -660,14 +738,37 @@ const rlcalcPage = (() => {
     allReports = true;
     foldReports();
   });
+  // The list has no scroll bar: a wheel turns it too.
+  reportsBox.addEventListener('wheel', (e) => {
+    if (e.deltaX || !e.deltaY || reportsBox.scrollWidth <= reportsBox.clientWidth) return;
+    reportsBox.scrollLeft += e.deltaY;
+    e.preventDefault();
+  }, { passive: false });
+  // Folded again when the room of their row changes.
+  const refoldReports = () => {
+    if (reports.length) foldReports();
+  };
+  window.addEventListener('resize', refoldReports);
 
   // Printing, from Print or from the browser, prints a report: the one asked
-  // for, else the latest; the screen when there is none.
+  // for, else the latest; the screen when there is none, a line for each
+  // line the program wrote, however many rows it took.
   const reportText = (bytes) => new TextDecoder('latin1').decode(bytes).replace(/\r\n/g, '\n');
+  function screenLines() {
+    const now = rows.map((_, r) => rowText(r));
+    const lines = [];
+    for (let r = 0; r < rows.length; ++r) {
+      const { text, end } = lineFrom(now, r);
+      lines.push(text.replace(/\s+$/, ''));
+      r = end;
+    }
+    return lines;
+  }
   function fillPrintView() {
     const bytes = printing ?? reports.at(-1);
-    printView.textContent = bytes ? reportText(bytes) : rows.map((_, r) => rowText(r)).join('\n');
-    printView.style.width = `${(bytes ? 80 : width) / 2}em`;
+    const lines = bytes ? reportText(bytes).split('\n') : screenLines();
+    printView.textContent = lines.join('\n');
+    printView.style.width = `${Math.max(bytes ? 80 : width, ...lines.map((line) => line.length)) / 2}em`;
   }
   window.addEventListener('beforeprint', fillPrintView);
 
@@ -694,6 +795,7 @@ const rlcalcPage = (() => {
     ending.dataset.kind = kind;
     ending.dataset.status = status;
     ending.hidden = false;
+    refoldReports();
     $('run-again').focus();
     return new Promise((resolve) => {
       $('run-again').onclick = () => {
@@ -739,28 +841,70 @@ const rlcalcPage = (() => {
 
   // Served over HTTP(S), the page installs as an app and works offline; the
   // manifest and the service worker are files beside it.
+  const kUpdateEveryMs = 30 * 60 * 1000;
+  const kInstallWaitMs = 10000;
   if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
     manifest.href = 'rlcalc.webmanifest';
     document.head.appendChild(manifest);
-    navigator.serviceWorker.register('rlcalc-sw.js').catch(() => { /* the page works without */ });
+    // The browser checks the worker's file past its HTTP cache, but asks the
+    // server whether the file changed since the date of the copy it has: a
+    // build rolled back has older dates, and would be "not modified". So the
+    // page first fetches the file afresh, which leaves it, and its date, in
+    // the HTTP cache for the check. It looks for a new build at each visit,
+    // when the tab is shown again, and now and then while it stays open.
+    const registered = navigator.serviceWorker.register('rlcalc-sw.js', { updateViaCache: 'none' });
+    registered.catch(() => { /* the page works without */ });
+    const lookForUpdate = () => fetch('rlcalc-sw.js', { cache: 'reload' })
+      .then(() => registered).then((registration) => registration.update()).catch(() => { /* offline */ });
+    lookForUpdate();
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') lookForUpdate();
+    });
+    setInterval(lookForUpdate, kUpdateEveryMs);
     // A new build's worker takes over the page at once, but the page shown
     // is the build before: say so, and reload only when the user asks, which
-    // may be in the middle of a run.
-    const updating = Boolean(navigator.serviceWorker.controller);
+    // may be in the middle of a run. A build newer still may have come
+    // meanwhile: it is installed first, so that one reload shows the newest.
+    // The first worker of a first visit takes over the page too: that is no
+    // new build.
+    let updating = Boolean(navigator.serviceWorker.controller);
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (updating) $('update').firstElementChild.hidden = false;
+      if (!updating) {
+        updating = true;
+        return;
+      }
+      $('update').firstElementChild.hidden = false;
+      refoldReports();
     });
-    $('update-reload').addEventListener('click', () => location.reload());
+    $('update-reload').addEventListener('click', async () => {
+      await lookForUpdate();
+      const registration = await registered.catch(() => null);
+      if (registration?.installing || registration?.waiting) {
+        await new Promise((done) => {
+          navigator.serviceWorker.addEventListener('controllerchange', done, { once: true });
+          setTimeout(done, kInstallWaitMs);
+        });
+      }
+      location.reload();
+    });
   }
 
   // The screen has the keys from its first frame on (the focus waits for the
   // layout of that frame), but on a touch screen, which brings up its
-  // keyboard when the screen is tapped.
+  // keyboard when the screen is tapped, and in a frame of another page,
+  // whose own fields keep the keys until the screen is clicked.
   function takeKeys() {
+    if (window.top !== window.self) return;
     if (!matchMedia('(hover: none) and (pointer: coarse)').matches) typing.focus({ preventScroll: true });
   }
+
+
+  // The screen's size, for the first frame or for the program's: before the
+  // browser draws either.
+  pageReady = true;
+  if (width) fit();
 
   return {
     setup, show, palette, nextKey, sound, report, endRun, columns,

@@ -2,7 +2,7 @@
 // The console of pipes and files, on every system: keys from standard input,
 // the screen as a plain-text transcript on standard output, and no sound. A
 // break and a request to end (on POSIX SIGINT, SIGTERM, SIGHUP and every
-// other signal that ends the program, os/ending_signals.h; on Windows the
+// other signal that ends the program, os/signals.h; on Windows the
 // console's control events, os/ctrl_events.h) are posted to the console's
 // interruption and take effect at the next key wait, so that the transcript
 // is complete. When standard input is a terminal or console that is standard
@@ -15,10 +15,14 @@
 // Windows the transcript is written in text mode, so its lines end in CR LF.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "consoles/plain/plain_keyboard.h"
 #include "consoles/plain/transcript_console.h"
+#ifndef _WIN32
+#include "os/signals.h"
+#endif
 
 namespace consoles::plain {
 
@@ -27,7 +31,8 @@ class PlainConsole : public TranscriptConsole {
   // Installs the signal or control handlers and turns the terminal's echo
   // off where the transcript goes elsewhere.
   PlainConsole();
-  ~PlainConsole() override;  // turns the echo back on
+  // Turns the echo back on; on POSIX, puts back the signal handlers found.
+  ~PlainConsole() override;
 
  private:
   // Installs the handlers and sets the terminal or console up: each
@@ -38,6 +43,8 @@ class PlainConsole : public TranscriptConsole {
 #ifdef _WIN32
   unsigned long typing_mode_ = 0;  // the console's input mode as found
   bool echo_turned_off_ = false;
+#else
+  std::optional<os::posix::ConsoleSignals> signals_;
 #endif
 };
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "consoles/plain/plain_keyboard.h"
-#include "os/ending_signals.h"
+#include "os/signals.h"
 
 namespace consoles::plain {
 namespace {

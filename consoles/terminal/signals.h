@@ -1,52 +1,30 @@
 #pragma once
-// The signals that concern the terminal. Handlers only raise flags: SIGINT
-// and the signals that end the program (os/ending_signals.h) post to the
-// console's interruption, taken at the next key wait; the others raise their
-// own here. Crashes are the exception: they give the terminal back on the
-// spot, from what was saved here beforehand, and end the program.
+// The terminal console's side of its signals, whose handlers are
+// os/signals.h's: what a crash writes to give the terminal back, kept up to
+// date here, and the block that holds the terminal's signals back outside
+// the waits for a key.
 
 #include <poll.h>
 #include <signal.h>
 
 #include <string_view>
 
-#include "core/device/interruption.h"
-
 namespace consoles::terminal {
 
-// The modes of stdin and stdout as found; taken before the terminal changes.
-void save_modes();
-void restore_modes();
-
-// What a handler writes to give the terminal back: the ends of the
-// alternate screen, keypad and attribute modes, and the cursor's shape.
-void set_rescue_sequence(std::string_view bytes);
-void set_cursor_reset_sequence(std::string_view bytes);
+// What a crash writes to give the terminal back while it is taken: the ends
+// of the alternate screen, keypad and attribute modes, and the reset of the
+// cursor's shape once that has been changed; `console_speaker`: the tone of
+// the Linux console is cut off first.
+void set_rescue_sequences(std::string_view rescue, std::string_view cursor_reset,
+                          bool console_speaker);
 // Whether the terminal is ours at the moment, and so must be given back.
 void set_taken(bool taken);
 // Whether the cursor shape has been changed and must be reset.
 void set_cursor_shape_changed(bool changed);
 bool cursor_shape_changed();
-// Whether the speaker is the console's, to be silenced.
-void set_console_speaker(bool console);
 
-// Writes all the bytes to stdout, as far as it takes them; async-signal-safe.
+// Writes all the bytes to stdout, as far as it takes them.
 void write_terminal(std::string_view bytes);
-
-// SIGINT posts a break to `interruption`, a signal that ends the program a
-// termination, until the handlers are restored.
-void install_signal_handlers(core::Interruption& interruption);
-void restore_signal_handlers();
-
-// Flags raised by the handlers, each read and cleared here.
-bool take_interrupted();  // SIGINT: a break was posted
-bool take_resized();      // SIGWINCH
-bool take_continued();    // SIGCONT
-int take_suspend();       // SIGTSTP, SIGTTIN or SIGTTOU: the signal, or 0
-
-// Stops the process as the stop signal does by default; returns once it
-// continues.
-void stop_process(int signal);
 
 // Holds the terminal's signals back while alive, so that they arrive only
 // while waiting for input, or after the terminal output is complete.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -27,6 +28,7 @@
 #include "core/device/interruption.h"
 #include "core/keys/key_sequences.h"
 #include "os/environment.h"
+#include "os/signals.h"
 
 namespace consoles::terminal {
 namespace {
@@ -103,8 +105,9 @@ CursorShapeSequences cursor_shapes(bool linux_console) {
 // and whether it is ours at the moment. Freed, it gives the terminal back if
 // nothing else has.
 struct TerminalState {
-  TerminalState(SCREEN* screen, bool quiet, bool utf8)
+  TerminalState(SCREEN* screen, core::Interruption& interruption, bool quiet, bool utf8)
       : curses(screen),
+        interruption(interruption),
         utf8(utf8),
         linux_console(is_virtual_console(STDOUT_FILENO)),
         mode(colour_mode()),
@@ -118,10 +121,15 @@ struct TerminalState {
 
   void leave();
   // Hands the terminal to the shell, stops for the stop signal, and takes it
-  // again once continued.
+  // again once continued in the foreground.
   void suspend(int signal);
+  // Continued in the background, where the terminal is the shell's: waits,
+  // stopped, for a fg. False when a termination came first; the terminal is
+  // then given up untouched.
+  bool wait_for_foreground();
 
   SCREEN* curses;
+  core::Interruption& interruption;
   bool utf8;
   bool linux_console;
   ColourMode mode;
@@ -163,6 +171,9 @@ class TerminalDisplay : public core::Display {
   TerminalDisplay(TerminalState& state, const core::Screen& screen)
       : state_(state), renderer_(screen, state.mode, state.utf8, state.shapes) {}
   void refresh() override;
+  // A print job is waited for next, and its command may write to the
+  // terminal (/dev/tty): the next refresh draws every cell.
+  void flush() override { state_.redraw = true; }
   void hand_back() override;
 
  private:
@@ -179,12 +190,14 @@ TerminalState::~TerminalState() {
     }
   }
   delscreen(curses);
-  restore_signal_handlers();
 }
 
+// Also when the shell has taken the terminal already (a stop of the whole
+// job, which the shell may see before the program has handed it over): the
+// terminal's modes are the program's until it does.
 void TerminalState::leave() {
   endwin();
-  restore_modes();
+  os::posix::put_back_terminal_modes();
   if (cursor_shape_changed()) {
     write_terminal(shapes.reset);
     set_cursor_shape_changed(false);
@@ -195,23 +208,35 @@ void TerminalState::leave() {
 
 void TerminalState::suspend(int signal) {
   leave();
-  stop_process(signal);
+  os::posix::stop_process(signal);
+  if (!wait_for_foreground()) return;
   // The modes the shell left are the ones to hand back from now on.
-  save_modes();
+  os::posix::save_terminal_modes();
   taken = true;
   set_taken(true);
   redraw = true;
+}
+
+bool TerminalState::wait_for_foreground() {
+  // An orphaned process group, which nothing can bring to the foreground,
+  // goes on where it is.
+  if (os::posix::wait_for_foreground(STDOUT_FILENO, interruption) ||
+      interruption.pending_termination() == 0)
+    return true;
+  set_taken(false);
+  taken = false;
+  return false;
 }
 
 std::optional<core::Key> TerminalKeyboard::read_key() {
   const SignalBlock block;
   for (;;) {
     if (interruption_.pending_termination() != 0) return std::nullopt;
-    if (const int stop = take_suspend()) {
+    if (const int stop = os::posix::take_stop()) {
       state_.suspend(stop);
       return std::nullopt;
     }
-    if (take_interrupted()) return std::nullopt;
+    if (os::posix::take_interrupted()) return std::nullopt;
     if (const std::optional<CursesInput> input = next_input()) {
       if (const std::optional<core::Key> key = decode(*input)) return key;
       continue;
@@ -261,14 +286,16 @@ void TerminalDisplay::refresh() {
   const SignalBlock block;
   if (!state_.taken) return;
   bool full = std::exchange(state_.redraw, false);
-  if (take_resized()) {
+  if (os::posix::take_resized()) {
     winsize size;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resize_term(size.ws_row, size.ws_col);
     full = true;
   }
-  if (take_continued()) {
-    // Stopped without warning: whatever ran meanwhile may have changed the modes.
+  if (os::posix::take_continued()) {
+    // Stopped without warning (SIGSTOP): whatever ran meanwhile may have
+    // changed the modes.
+    if (!state_.wait_for_foreground()) return;
     reset_prog_mode();
     full = true;
   }
@@ -281,7 +308,7 @@ void TerminalDisplay::hand_back() {
   if (!state_.taken) return;
   state_.speaker.stop();
   // Without an alternate screen, what the terminal shows at the end stays.
-  if (!state_.alternate_screen) renderer_.draw(false);
+  if (!state_.alternate_screen) renderer_.draw(std::exchange(state_.redraw, false));
   state_.leave();
   // The rows up to the cursor; the ends leave it at the start of a new row.
   const core::Screen& screen = renderer_.screen();
@@ -312,18 +339,23 @@ class TerminalInterruption : public core::Interruption {
   }
 };
 
-struct TerminalConsole::Session {
-  Session(std::unique_ptr<TerminalInterruption> signalled, SCREEN* curses, bool quiet, bool utf8)
-      : interruption(std::move(signalled)),
-        state(curses, quiet, utf8),
+// What the console owns while it lives.
+struct TerminalConsole::Parts {
+  Parts(std::unique_ptr<TerminalInterruption> posted,
+        std::unique_ptr<os::posix::ConsoleSignals> handlers, SCREEN* curses, bool quiet, bool utf8)
+      : interruption(std::move(posted)),
+        signals(std::move(handlers)),
+        state(curses, *interruption, quiet, utf8),
         keyboard(state, *interruption) {
     interruption->keyboard = &keyboard;
   }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
 
-  // The signal handlers post to it until the state restores them.
+  // The signal handlers post to it until the state has handed the terminal
+  // back; then the handlers found are put back.
   std::unique_ptr<TerminalInterruption> interruption;
+  std::unique_ptr<os::posix::ConsoleSignals> signals;
   TerminalState state;
   TerminalKeyboard keyboard;
   std::optional<TerminalDisplay> display;
@@ -332,16 +364,24 @@ struct TerminalConsole::Session {
 std::unique_ptr<TerminalConsole> TerminalConsole::open(bool quiet) {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  save_modes();
   auto interruption = std::make_unique<TerminalInterruption>();
   // Ours before ncurses starts, so that it leaves the signals to us.
-  install_signal_handlers(*interruption);
+  auto signals = std::make_unique<os::posix::ConsoleSignals>(*interruption, true);
+  signals->flag_job_signals();
+  // Started in the background, it waits for a fg before it touches the
+  // terminal. Ended meanwhile, it has nothing to hand back: it dies of the
+  // signal, as it would have before it took the signal over.
+  if (!os::posix::wait_for_foreground(STDOUT_FILENO, *interruption)) {
+    if (const int signal = interruption->pending_termination()) {
+      signals.reset();
+      raise(signal);
+      std::_Exit(128 + signal);
+    }
+  }
+  os::posix::save_terminal_modes();
   use_tioctl(TRUE);
   SCREEN* curses = can_place_cursor() ? newterm(nullptr, stdout, stdin) : nullptr;
-  if (curses == nullptr) {
-    restore_signal_handlers();
-    return nullptr;
-  }
+  if (curses == nullptr) return nullptr;
   raw();
   nonl();
   noecho();
@@ -351,35 +391,36 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(bool quiet) {
   intrflush(stdscr, FALSE);
   set_escdelay(kEscapeDelayMs);
   curs_set(0);
-  auto session = std::make_unique<Session>(std::move(interruption), curses, quiet, utf8);
-  set_rescue_sequence(capability("sgr0") + capability("cnorm") + capability("rmkx") +
-                      capability("rmcup"));
-  set_cursor_reset_sequence(session->state.shapes.reset);
-  set_console_speaker(session->state.speaker.kind() == TerminalSpeaker::Kind::kConsoleTones);
+  auto parts =
+      std::make_unique<Parts>(std::move(interruption), std::move(signals), curses, quiet, utf8);
+  set_rescue_sequences(
+      capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup"),
+      parts->state.shapes.reset,
+      parts->state.speaker.kind() == TerminalSpeaker::Kind::kConsoleTones);
   set_taken(true);
-  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(session)));
+  return std::unique_ptr<TerminalConsole>(new TerminalConsole(std::move(parts)));
 }
 
-TerminalConsole::TerminalConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+TerminalConsole::TerminalConsole(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 TerminalConsole::~TerminalConsole() = default;
 
 int TerminalConsole::screen_width() const {
-  return session_->state.width;
+  return parts_->state.width;
 }
 core::Speaker& TerminalConsole::speaker() {
-  return session_->state.speaker;
+  return parts_->state.speaker;
 }
 core::Keyboard& TerminalConsole::keyboard() {
-  return session_->keyboard;
+  return parts_->keyboard;
 }
 core::Interruption& TerminalConsole::interruption() {
-  return *session_->interruption;
+  return *parts_->interruption;
 }
 
 core::Display& TerminalConsole::attach(core::Screen& screen) {
-  session_->display.emplace(session_->state, screen);
-  session_->display->refresh();
-  return *session_->display;
+  parts_->display.emplace(parts_->state, screen);
+  parts_->display->refresh();
+  return *parts_->display;
 }
 
 std::unique_ptr<core::Console> open_console(bool quiet, std::string& trouble) {

@@ -36,9 +36,9 @@ class TerminalConsole : public core::Console {
   core::Display& attach(core::Screen& screen) override;
 
  private:
-  struct Session;
-  explicit TerminalConsole(std::unique_ptr<Session> session);
-  std::unique_ptr<Session> session_;
+  struct Parts;
+  explicit TerminalConsole(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
 };
 
 // The terminal console when stdin and stdout are both terminals (see

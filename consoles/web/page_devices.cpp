@@ -3,8 +3,6 @@
 #include <emscripten.h>
 
 #include "consoles/web/page_keys.h"
-#include "core/device/cp437.h"
-#include "core/screen/colours.h"
 
 // The page's side of each call is in web/rlcalc.js, as the object rlcalcPage.
 
@@ -17,15 +15,17 @@ EM_ASYNC_JS(int, page_next_key, (char* key, int size), {
 EM_ASYNC_JS(void, page_end_run, (const char* kind, const char* words, int status),
             { await rlcalcPage.endRun(UTF8ToString(kind), UTF8ToString(words), status); });
 
+// continued: per row, the columns of its line before it goes on in the next
+// row, or 0.
 EM_JS(void, page_show,
       (const uint32_t* cells, int count, int width, int row, int column, const char* cursor,
-       int border),
+       int border, const uint8_t* continued),
       {
         rlcalcPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + count), width, row, column,
-                        UTF8ToString(cursor), border);
+                        UTF8ToString(cursor), border, HEAPU8.slice(continued, continued + 25));
       });
 
-EM_JS(void, page_palette, (const uint32_t* rgb),
+EM_JS(void, page_palette_js, (const uint32_t* rgb),
       { rlcalcPage.palette(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + 16)); });
 
 // tones: hertz and milliseconds of each tone in turn; the page plays all or none.
@@ -42,21 +42,6 @@ EM_JS(void, page_report, (const uint8_t* bytes, int size),
 EM_JS(int, page_columns_js, (), { return rlcalcPage.columns(); });
 
 namespace consoles::web {
-namespace {
-
-// The page styles the cursor by these names.
-const char* cursor_name(core::CursorShape shape) {
-  switch (shape) {
-    case core::CursorShape::kUnderline:
-      return "underline";
-    case core::CursorShape::kBlock:
-      return "block";
-    default:
-      return "hidden";
-  }
-}
-
-}  // namespace
 
 std::optional<core::Key> PageKeyboard::read_key() {
   while (true) {
@@ -90,28 +75,14 @@ uint8_t PagePrinter::end_job() {
   return 0;
 }
 
-PageDisplay::PageDisplay(const core::Screen& screen)
-    : screen_(screen), cells_(core::Screen::kRows * screen.width()) {
-  for (int code = 0; code < 256; ++code)
-    glyphs_[code] = core::cp437_glyph(static_cast<uint8_t>(code));
-  std::array<uint32_t, 16> palette;
-  for (int c = 0; c < 16; ++c) {
-    const core::Rgb rgb = core::cga_rgb(c);
-    palette[c] = static_cast<uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
-  }
-  page_palette(palette.data());
+PageDisplay::PageDisplay(const core::Screen& screen) : screen_(screen) {
+  page_palette_js(page_palette().data());
 }
 
 void PageDisplay::refresh() {
-  const int width = screen_.width();
-  for (int row = 1; row <= core::Screen::kRows; ++row) {
-    const std::span<const core::Cell> cells = screen_.row(row);
-    for (int column = 0; column < width; ++column)
-      cells_[(row - 1) * width + column] =
-          glyphs_[cells[column].code] << 8 | cells[column].attribute;
-  }
-  page_show(cells_.data(), static_cast<int>(cells_.size()), width, screen_.cursor().row,
-            screen_.cursor().column, cursor_name(screen_.cursor_shape()), screen_.border() & 15);
+  frame_.take(screen_);
+  page_show(frame_.cells.data(), static_cast<int>(frame_.cells.size()), frame_.width, frame_.row,
+            frame_.column, frame_.cursor, frame_.border, frame_.continued.data());
 }
 
 PageConsole::PageConsole() : width_(page_columns_js() == 40 ? 40 : 80) {

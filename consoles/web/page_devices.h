@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "consoles/web/page_frame.h"
 #include "core/console/console.h"
 #include "core/device/devices.h"
 #include "core/screen/screen.h"
@@ -51,8 +52,7 @@ class PageDisplay : public core::Display {
 
  private:
   const core::Screen& screen_;
-  std::vector<uint32_t> cells_;  // per cell: the glyph's code point << 8 | attribute
-  std::array<uint32_t, 256> glyphs_;
+  PageFrame frame_;
 };
 
 // The page as the program's console. Its width is the one the page chose at

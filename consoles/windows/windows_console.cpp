@@ -483,7 +483,8 @@ class ConsoleInterruption : public core::Interruption {
   const ConsoleState& state_;
 };
 
-struct WindowsConsole::Session {
+// What the console owns while it lives.
+struct WindowsConsole::Parts {
   ConsoleState state;
   ConsoleInterruption interruption{state};
   ConsoleKeyboard keyboard{state, interruption};
@@ -493,8 +494,8 @@ struct WindowsConsole::Session {
 };
 
 std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
-  auto session = std::make_unique<Session>();
-  ConsoleState& state = session->state;
+  auto parts = std::make_unique<Parts>();
+  ConsoleState& state = parts->state;
   state.in_place = state.title.empty() && under_wine();
   state.buffer = state.in_place
                      ? state.user_buffer
@@ -512,46 +513,46 @@ std::unique_ptr<WindowsConsole> WindowsConsole::open(bool quiet) {
   state.coloured = os::environment_variable("NO_COLOR").value_or("").empty();
   const COORD largest = GetLargestConsoleWindowSize(state.buffer);
   if (state.user_window.X < 80 && largest.X < 80) state.width = 40;
-  os::windows::install_ctrl_handler(session->interruption);
-  if (!quiet) session->beeper.emplace();
+  os::windows::install_ctrl_handler(parts->interruption);
+  if (!quiet) parts->beeper.emplace();
   state.take();
-  return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(session)));
+  return std::unique_ptr<WindowsConsole>(new WindowsConsole(std::move(parts)));
 }
 
-WindowsConsole::WindowsConsole(std::unique_ptr<Session> session) : session_(std::move(session)) {}
+WindowsConsole::WindowsConsole(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 WindowsConsole::~WindowsConsole() {
   os::windows::forget_interruption();
-  if (session_->beeper) session_->beeper->stop();
-  session_->state.give_back();
+  if (parts_->beeper) parts_->beeper->stop();
+  parts_->state.give_back();
 }
 
 core::Keyboard& WindowsConsole::keyboard() {
-  return session_->keyboard;
+  return parts_->keyboard;
 }
 
 core::Interruption& WindowsConsole::interruption() {
-  return session_->interruption;
+  return parts_->interruption;
 }
 
 core::Speaker& WindowsConsole::speaker() {
-  if (session_->beeper) return *session_->beeper;
-  return session_->silent;
+  if (parts_->beeper) return *parts_->beeper;
+  return parts_->silent;
 }
 
 int WindowsConsole::screen_width() const {
-  return session_->state.width;
+  return parts_->state.width;
 }
 
 void WindowsConsole::show_reasons(std::string_view reasons) {
-  if (session_->display) session_->display->keep_until_a_key(reasons);
+  if (parts_->display) parts_->display->keep_until_a_key(reasons);
 }
 
 core::Display& WindowsConsole::attach(core::Screen& screen) {
-  session_->display.emplace(session_->state, session_->keyboard,
-                            session_->beeper ? &*session_->beeper : nullptr, screen);
-  session_->display->refresh();
-  return *session_->display;
+  parts_->display.emplace(parts_->state, parts_->keyboard,
+                          parts_->beeper ? &*parts_->beeper : nullptr, screen);
+  parts_->display->refresh();
+  return *parts_->display;
 }
 
 namespace {

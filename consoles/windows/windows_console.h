@@ -38,9 +38,9 @@ class WindowsConsole : public core::Console {
   void show_reasons(std::string_view reasons) override;
 
  private:
-  struct Session;
-  explicit WindowsConsole(std::unique_ptr<Session> session);
-  std::unique_ptr<Session> session_;
+  struct Parts;
+  explicit WindowsConsole(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
 };
 
 // The Windows console when stdin and stdout are both the console (see

@@ -35,6 +35,14 @@ class Console {
   // - A keyboard that reads Ctrl-C as a key overrides look_for_break: while
   //   the program waits for something else (the printer), it takes a Ctrl-C
   //   typed meanwhile from its input and posts the break.
+  // - Where breaks and ends come as signals (POSIX: os/signals.h), the
+  //   console installs their handlers while it lives and puts back the ones
+  //   it found at every end; a signal ignored at start stays ignored. A
+  //   crash gives back what the console changed of the terminal. A stop
+  //   hands the terminal to the shell before the program stops, and the
+  //   console takes it again only in the terminal's foreground: in the
+  //   background it waits, stopped, and a termination asked for meanwhile
+  //   ends it without taking the terminal.
   // The interruption lives as long as the console.
   virtual Interruption& interruption() = 0;
   virtual Speaker& speaker() = 0;

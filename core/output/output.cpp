@@ -26,7 +26,7 @@ void Output::select_printer() {
 void Output::print(std::string_view text, AfterPrint after) {
   check_printer();
   const int length = static_cast<int>(text.size());
-  if (column() > 0 && length > width() - column()) line_end();
+  if (column() > 0 && length > width() - column()) break_line();
   for (char c : text) put(static_cast<uint8_t>(c));
   if (after == AfterPrint::kLineEnd) line_end();
 }
@@ -35,7 +35,7 @@ void Output::print(arith::Single number, AfterPrint after) {
   check_printer();
   const std::string text = format_number(number);
   const int length = static_cast<int>(text.size()) + 1;
-  if (column() > 0 && length > width() - column()) line_end();
+  if (column() > 0 && length > width() - column()) break_line();
   for (char c : text) put(static_cast<uint8_t>(c));
   put(' ');
   if (after == AfterPrint::kLineEnd) line_end();
@@ -45,7 +45,7 @@ void Output::tab(arith::Single n) {
   const int whole = round_to_integer(n);
   check_printer();
   const int target = whole >= 1 ? (whole - 1) % width() : 0;
-  if (column() > target) line_end();
+  if (column() > target) break_line();
   for (int blanks = target - column(); blanks > 0; --blanks) put(' ');
 }
 
@@ -55,6 +55,16 @@ void Output::line_end() {
   } else {
     check_printer();
     printer_put('\r');
+  }
+}
+
+// The line end of the fit rule and of a tab: on the screen the row's line
+// goes on in the next row.
+void Output::break_line() {
+  if (channel_ == Channel::kScreen) {
+    screen_.break_line();
+  } else {
+    line_end();
   }
 }
 

@@ -52,6 +52,7 @@ class Output {
 
   int width() const;
   int column() const;
+  void break_line();
   void put(uint8_t code);
   void printer_put(uint8_t code);
   void printer_send(uint8_t code);

@@ -7,7 +7,10 @@
 namespace core {
 
 Screen::Screen(int width, Speaker& speaker)
-    : width_(width), speaker_(speaker), cells_(static_cast<std::size_t>(kRows * width)) {
+    : width_(width),
+      speaker_(speaker),
+      cells_(static_cast<std::size_t>(kRows * width)),
+      continued_at_(kRows) {
   clear();
 }
 
@@ -72,11 +75,30 @@ void Screen::advance() {
   if (cursor_.column < width_) {
     ++cursor_.column;
   } else {
-    line_end();
+    go_on(width_);
   }
 }
 
+std::size_t Screen::stored_row(int row) const {
+  return row_start(row) / static_cast<std::size_t>(width_);
+}
+
+int Screen::continued_at(int row) const {
+  return continued_at_[stored_row(row)];
+}
+
+void Screen::break_line() {
+  go_on(cursor_.column - 1);
+}
+
+void Screen::go_on(int held) {
+  const std::size_t stored = stored_row(cursor_.row);
+  line_end();
+  continued_at_[stored] = static_cast<uint8_t>(held);
+}
+
 void Screen::line_end() {
+  continued_at_[stored_row(cursor_.row)] = 0;
   cursor_.column = 1;
   if (cursor_.row >= kTextRows) {
     cursor_.row = kTextRows;
@@ -96,6 +118,7 @@ void Screen::scroll() {
   top_ = top_ + 1 == kTextRows ? 0 : top_ + 1;
   const auto bottom = cells_.begin() + static_cast<std::ptrdiff_t>(row_start(kTextRows));
   std::fill(bottom, bottom + width_, Cell{' ', attribute_});
+  continued_at_[stored_row(kTextRows)] = 0;
   ++scroll_count_;
 }
 
@@ -106,6 +129,7 @@ void Screen::clear() {
   // is drawn again in its off form, code 0 shown blank.
   const auto w = static_cast<std::ptrdiff_t>(width_);
   std::fill(cells_.begin() + kTextRows * w, cells_.end(), Cell{0, attribute_});
+  std::fill(continued_at_.begin(), continued_at_.end(), 0);
   top_ = 0;
   cursor_ = Position{1, 1};
 }

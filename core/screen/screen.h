@@ -69,6 +69,14 @@ class Screen {
   void put_char(uint8_t code);
   // Moves to column 1 of the next row, scrolling rows 1 to 24 from row 24.
   void line_end();
+  // A line end inside a print statement (its fit rule, a tab past the
+  // column): the row's line goes on in the next row.
+  void break_line();
+  // Where the line of a row goes on in the next row, so that the two rows
+  // hold one line the program printed: the columns of the row the line
+  // holds (the width when it wrapped at the last column; the cursor's column
+  // less one when broken inside a print statement), or 0 when it ends here.
+  int continued_at(int row) const;
   // Writes a cell in the current attribute without moving the cursor.
   void write_at(Position p, uint8_t code);
   void clear();
@@ -87,11 +95,15 @@ class Screen {
   void advance();
   Cell& at(int row, int column);
   std::size_t row_start(int row) const;
+  std::size_t stored_row(int row) const;
+  // Moves to the next row; the row left holds `held` columns of its line.
+  void go_on(int held);
 
   int width_;
   Speaker& speaker_;
   std::vector<Cell> cells_;
-  int top_ = 0;  // where row 1 is stored
+  std::vector<uint8_t> continued_at_;  // per stored row, as cells_
+  int top_ = 0;                        // where row 1 is stored
   Position cursor_;
   uint8_t attribute_ = 0x07;
   int foreground_ = 7;

@@ -24,8 +24,13 @@ const frame::SystemHelp kHelp{
     "                    |COMMAND (run by /bin/sh for each report, which it gets\n"
     "                    on its stdin), or none (answering Y then ends the run).\n"
     "                    Default: RLCALC_PRINTER when set and not empty, else |lp\n"
-    "                    when lp is on PATH, else rlcalc-report.txt in the\n"
-    "                    current directory.\n",
+    "                    when lp is on PATH and has a default destination, else\n"
+    "                    rlcalc-report.txt in the current directory.\n"
+    "                    Another program's lock on the file, a FIFO's reader\n"
+    "                    (from its last byte read) and a print command are\n"
+    "                    waited for 10 s at most, then it is Device Timeout\n"
+    "                    (24); a print command that fails, overstays or is cut\n"
+    "                    short is ended with its whole process group.\n",
     "  Ctrl-C      break\n"
     "Ctrl-Z is typed as a character and shows as its glyph; kill -TSTP suspends.\n",
     "A terminal with fewer than 80 columns at start gets a 40-column screen;\n"

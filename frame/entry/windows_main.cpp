@@ -20,7 +20,11 @@ const frame::SystemHelp kHelp{
     "                    ends the run). Default:\n"
     "                    RLCALC_PRINTER when set and not empty, else the default\n"
     "                    Windows printer, else rlcalc-report.txt in the current\n"
-    "                    directory.\n",
+    "                    directory. Another program's lock on the file and a\n"
+    "                    print command are waited for 10 s at most, then it is\n"
+    "                    Device Timeout (24); a print command that fails,\n"
+    "                    overstays or is cut short is ended with the processes\n"
+    "                    it started.\n",
     "  Ctrl-C      break               Ctrl-Break        break\n"
     "Ctrl-Z is typed as a character and shows as its glyph. Alt-Enter toggles\n"
     "full screen in the console and in Windows Terminal, which keep it for\n"

@@ -25,10 +25,15 @@ const kServed = {
 };
 export const appFiles = Object.keys(kServed);
 
-// The page and its app files over HTTP from 127.0.0.1; nothing else is served.
-export async function serve() {
+// The page and its app files over HTTP from 127.0.0.1, and any other pages
+// given (name: HTML); nothing else is served.
+export async function serve(pages = {}) {
   const server = createServer((request, response) => {
     const name = request.url.slice(1);
+    if (Object.hasOwn(pages, name)) {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(pages[name]);
+      return;
+    }
     if (!Object.hasOwn(kServed, name)) {
       response.writeHead(404).end();
       return;
@@ -39,6 +44,7 @@ export async function serve() {
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return {
     url: `http://127.0.0.1:${server.address().port}/rlcalc.html`,
+    port: server.address().port,
     close: () => new Promise((done) => server.close(done)),
   };
 }

@@ -80,8 +80,9 @@ test('after a click on a control, and from Shift-Tab and back, keys go to the pr
 
 const heard = (page) => page.$$eval('#log > *', (lines) => lines.map((line) => line.textContent));
 
-// From the first question on, at 80 columns; at 40 the results are broken
-// into more lines by the program itself.
+// From the first question on. At 40 columns the program wraps its longer
+// lines and breaks the results where an item does not fit; each is still one
+// entry, as at 80.
 const kHeardAnswers = ['ENTER AC RMS VOLTAGE?', '120', 'ENTER AC RMS CURRENT?', '10',
   'ENTER OPERATING FREQUENCY IN HERTZ?', '60', 'ENTER DESIRED POWER FACTOR (<=1)?', '.8'];
 const kHeardEnd = ['19.09  mHENRYS', 'WOULD YOU LIKE A PRINTOUT (Y OR N)?', 'N', 'ANOTHER CALCULATION? (Y OR N)?', 'N',
@@ -91,22 +92,21 @@ const kHeardIntro = ['PRESS ANY KEY TO CONTINUE?', 'THIS PROGRAM WILL ASCERTAIN 
 const kTitle = ['KALDRENOVISTAMBERQUILLON', 'IBM-PC VERSION 2.0', 'RESISTOR AND INDUCTOR SIZING', 'FOR THE ELECTRICAL TECHNICIAN',
   'Release Version 1.2'];
 
-test('a screen reader hears the lines of text, each question and each answer once, in order, at 80 and 40 columns', async () => {
+test('a screen reader hears each line the program printed, each question and each answer once, in order, at 80 and 40 columns', async () => {
   const answers = fixture('worked_example.in').toString('latin1').split('\n').slice(0, -1);
+  const results = ['THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2  OHMS',
+    'WHICH AT  60  HERTZ REQUIRES AN INDUCTOR OF'];
   const page = await open(shared.browser, shared.server.url);
   await typeLines(page, answers);
   assert.deepEqual(await heard(page), ['AC SERIES CIRCUIT CALCULATOR', ...kTitle, ...kHeardIntro, ...kHeardAnswers,
-    'THE REQUIRED RESISTOR VALUE IS  9.6  OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2  OHMS',
-    'WHICH AT  60  HERTZ REQUIRES AN INDUCTOR OF', ...kHeardEnd]);
+    ...results, ...kHeardEnd]);
   assert.equal(await page.$eval('#log', (log) => log.getAttribute('role')), 'log');
   await page.close();
-  // In 40 columns the title box rows and the introduction's wrap; the first
-  // title line has scrolled away before the first question.
+  // In 40 columns the first title line has scrolled away before the first
+  // question.
   const narrow = await open(shared.browser, shared.server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
   await typeLines(narrow, answers);
-  assert.deepEqual(await heard(narrow), [...kTitle, ...kHeardIntro, ...kHeardAnswers,
-    'THE REQUIRED RESISTOR VALUE IS  9.6', 'OHMS AT  960  WATTS', 'THE REQUIRED REACTIVE VALUE IS  7.2', 'OHMS',
-    'WHICH AT  60', 'HERTZ REQUIRES AN INDUCTOR OF', ...kHeardEnd]);
+  assert.deepEqual(await heard(narrow), [...kTitle, ...kHeardIntro, ...kHeardAnswers, ...results, ...kHeardEnd]);
   await narrow.close();
 });
 
@@ -261,8 +261,9 @@ test('the text is crisp at device scales 1 and 2 where a multiple of the font fi
 });
 
 test("the browser's own print prints the latest report, or the screen", async () => {
-  const page = await open(shared.browser, shared.server.url);
-  const printed = async () => {
+  let page = await open(shared.browser, shared.server.url);
+  const printed = async (other) => {
+    if (other) page = other;
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
     await page.emulateMediaType('print');
     const view = await page.$eval('#print-view', (v) => ({ text: v.textContent, shown: getComputedStyle(v).display !== 'none' }));
@@ -275,6 +276,14 @@ test("the browser's own print prints the latest report, or the screen", async ()
   await typeLines(page, reportAnswers);
   assert.equal(await printed(), fixture('worked_example.report').toString('latin1').replace(/\r\n/g, '\n'));
   await page.close();
+  // In 40 columns the screen prints as the program wrote it: the title box's
+  // rows, wrapped on the screen, are whole lines at column 18.
+  const narrow = await open(shared.browser, shared.server.url, { width: 400, height: 760, isMobile: true, hasTouch: true });
+  const lines = (await printed(narrow)).split('\n');
+  assert.ok(lines.includes(`${' '.repeat(17)}+${'='.repeat(45)}+`), lines.join('\n'));
+  assert.ok(lines.includes(`${' '.repeat(17)}|             IBM-PC VERSION 2.0              |`));
+  assert.ok(lines.includes('PRESS ANY KEY TO CONTINUE?'));
+  await narrow.close();
 });
 
 test('a paste types its text; a long one queues at most a second of tones', async () => {
@@ -473,26 +482,67 @@ test('after the end, Tab and Shift-Tab reach only controls in view, each showing
   await page.close();
 });
 
-test('what an input method composes shows at the cursor, where its window opens', async () => {
-  const page = await open(shared.browser, shared.server.url, { width: 412, height: 800, isMobile: true, hasTouch: true });
-  await page.tap('#screen');
-  await typeLines(page, ['']);
-  const session = await page.createCDPSession();
-  await session.send('Input.imeSetComposition', { text: '12', selectionStart: 2, selectionEnd: 2 });
-  const placed = await page.evaluate(() => {
-    const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-    return { cursor: rect('cursor'), typing: rect('typing'), composition: rect('composition'),
-      text: document.getElementById('composition').textContent };
-  });
-  assert.equal(placed.text, '12');
-  assert.ok(Math.abs(placed.composition.left - placed.cursor.left) < 0.5 && placed.composition.bottom >= placed.cursor.bottom - 0.5);
-  assert.ok(Math.abs(placed.typing.left - placed.cursor.left) < 0.5 && Math.abs(placed.typing.bottom - placed.cursor.bottom) < 0.5,
-    `the typing area at ${JSON.stringify(placed.typing)}, the cursor at ${JSON.stringify(placed.cursor)}`);
-  await session.send('Input.insertText', { text: '12' });
-  await settle(page);
-  assert.equal(await page.$eval('#composition', (c) => c.hidden), true);
-  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE? 12'));
-  await page.close();
+// Where the composition, the cursor and the typing area are; the
+// composition as the boxes of its text, one a row.
+const compositionPlaces = (page) => page.evaluate(() => {
+  const rect = (element) => element.getBoundingClientRect().toJSON();
+  const text = document.querySelector('#composition > span');
+  return {
+    cursor: rect(document.getElementById('cursor')), typing: rect(document.getElementById('typing')),
+    frame: rect(document.getElementById('frame')), text: text?.textContent,
+    parts: [...(text?.getClientRects() ?? [])].map((part) => part.toJSON()),
+    cell: document.querySelector('#screen > .row').getBoundingClientRect().height / 2,
+  };
+});
+const inside = (box, frame) => box.left >= frame.left - 0.5 && box.right <= frame.right + 0.5 &&
+  box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5;
+const near = (a, b) => Math.abs(a - b) < 0.5;
+
+// At the cursor, in 80 and 40 columns; from the last columns of a row it
+// wraps onto the next, as typed text does; with the screen scrolled away from
+// the cursor, the screen comes back to it. The typing area, where the input
+// method opens its window, stays on the cursor.
+test('what an input method composes shows whole from the cursor on, where its window opens', async () => {
+  const cases = [
+    { name: 'at the cursor', viewport: { width: 1024, height: 768 }, typed: '', text: '12' },
+    { name: 'from column 39 of 40', viewport: { width: 412, height: 800, isMobile: true, hasTouch: true },
+      typed: '1234567890123456', text: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' },
+    { name: 'scrolled away, at 400 %', viewport: { width: 320, height: 180 }, typed: '', text: 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', scroll: true },
+  ];
+  for (const { name, viewport, typed, text, scroll } of cases) {
+    const page = await open(shared.browser, shared.server.url, viewport);
+    if (viewport.hasTouch) await page.tap('#screen');
+    await typeLines(page, ['', '120', '10', '60', '.8', 'Y', 'Y']);
+    await page.keyboard.type(typed);
+    await settle(page);
+    if (scroll) {
+      await page.$eval('#frame', (frame) => frame.scrollTo(0, 0));
+      await page.waitForFunction(() => document.getElementById('cursor').getBoundingClientRect().top >
+        document.getElementById('frame').getBoundingClientRect().bottom);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      // The typing area goes with the cursor as the screen scrolls.
+      const moved = await compositionPlaces(page);
+      assert.ok(near(moved.typing.bottom, moved.cursor.bottom), `${name}: the typing area left at ${moved.typing.bottom}`);
+    }
+    const session = await page.createCDPSession();
+    await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const placed = await compositionPlaces(page);
+    assert.equal(placed.text, text, name);
+    assert.ok(near(placed.parts[0].left, placed.cursor.left) && near(placed.parts[0].bottom, placed.cursor.bottom),
+      `${name}: the composition starts at ${JSON.stringify(placed.parts[0])}, the cursor at ${JSON.stringify(placed.cursor)}`);
+    const shownWidth = placed.parts.reduce((sum, part) => sum + part.width, 0);
+    assert.ok(near(shownWidth, text.length * placed.cell), `${name}: ${shownWidth} px of ${text.length} cells shown`);
+    for (const part of placed.parts) assert.ok(inside(part, placed.frame), `${name}: a part at ${JSON.stringify(part)} is out of view`);
+    assert.ok(near(placed.typing.left, placed.cursor.left) && near(placed.typing.bottom, placed.cursor.bottom),
+      `${name}: the typing area at ${JSON.stringify(placed.typing)}, the cursor at ${JSON.stringify(placed.cursor)}`);
+    await session.send('Input.insertText', { text });
+    await settle(page);
+    assert.equal(await page.$eval('#composition', (c) => c.hidden), true);
+    const columns = await page.$eval('#screen > .row', (row) => row.textContent.length);
+    assert.ok(await hasRow(page, `ENTER AC RMS VOLTAGE? ${typed}${text}`.slice(0, columns)), name);
+    await page.close();
+  }
 });
 
 test('the Keys switch gives the keys\' room to the screen, and takes it back', async () => {
@@ -503,4 +553,55 @@ test('the Keys switch gives the keys\' room to the screen, and takes it back', a
   await page.click('#keys-switch');
   await page.waitForFunction((row) => document.querySelector('#screen > .row').getBoundingClientRect().height === row, {}, first);
   await page.close();
+});
+
+// A host page with an autofocus field and the calculator in a frame, from
+// the same origin and from another (localhost is another origin than
+// 127.0.0.1).
+test('in a frame of another page the calculator takes the keys only once clicked', async () => {
+  for (const origin of ['same', 'cross']) {
+    const frameUrl = origin === 'same' ? '/rlcalc.html' : `http://localhost:${shared.server.port}/rlcalc.html`;
+    const host = await serve({ 'host.html': `<!doctype html><meta charset="utf-8"><title>host</title>
+<input id="field" autofocus><iframe src="${frameUrl}" width="1000" height="640"></iframe>` });
+    const page = await shared.browser.newPage();
+    await page.setViewport({ width: 1100, height: 800 });
+    await page.goto(`http://127.0.0.1:${host.port}/host.html`);
+    const calculator = await (await page.waitForSelector('iframe')).contentFrame();
+    await calculator.waitForFunction(() => window.rlcalcPage?.state() === 'waiting', { polling: 50, timeout: 10000 });
+    await new Promise((done) => setTimeout(done, 200));
+    await page.keyboard.type('hello');
+    assert.equal(await page.$eval('#field', (field) => field.value), 'hello', `${origin} origin: the host's field keeps the keys`);
+    assert.equal(await calculator.evaluate(() => document.hasFocus()), false, `${origin} origin`);
+    // A click on the screen gives it the keys.
+    await calculator.click('#screen');
+    await page.keyboard.press('Enter');
+    await calculator.waitForFunction(() => [...document.querySelectorAll('#screen > .row')].some((row) => row.textContent.startsWith('ENTER AC RMS VOLTAGE?')), { timeout: 5000 });
+    await page.close();
+    await host.close();
+  }
+});
+
+// A phone's keyboard takes some 400 of the window's 915 px: the window is
+// then as low as a low window, but the keys stay. A window that low from the
+// start folds them.
+test('the key row stays while the phone\'s keyboard is open, and folds in a low window', async () => {
+  const phone = { width: 412, isMobile: true, hasTouch: true };
+  const page = await open(shared.browser, shared.server.url, { ...phone, height: 915 });
+  await page.tap('#screen');
+  assert.equal(await focusedId(page), 'typing');
+  await page.setViewport({ ...phone, height: 500 });
+  await page.waitForFunction(() => innerHeight === 500);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false, 'the keys while the keyboard is open');
+  await page.tap('#keys [data-key=Enter]');
+  await settle(page);
+  assert.ok(await hasRow(page, 'ENTER AC RMS VOLTAGE?'));
+  // The keyboard closes: the window is high again.
+  await page.setViewport({ ...phone, height: 915 });
+  await page.waitForFunction(() => innerHeight === 915);
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false);
+  await page.close();
+  const low = await open(shared.browser, shared.server.url, { ...phone, height: 500 });
+  assert.equal(await low.$eval('#keys', (keys) => keys.hidden), true, 'the keys in a low window');
+  await low.close();
 });

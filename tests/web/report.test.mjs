@@ -14,6 +14,8 @@ async function download(page, number) {
   const folder = mkdtempSync(join(tmpdir(), 'rlcalc-downloads-'));
   const session = await shared.browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  // Reports that do not fit beside the latest are folded behind a button.
+  if (await page.$eval('#reports-earlier', (button) => !button.hidden)) await page.click('#reports-earlier');
   await page.click(`#report-list li:nth-child(${number}) a`);
   const file = join(folder, `rlcalc-report-${number}.txt`);
   for (let i = 0; i < 200 && !existsSync(file); ++i) await new Promise((done) => setTimeout(done, 25));
@@ -83,4 +85,29 @@ test('with many reports the latest is in view whole, and the earlier ones fold b
   assert.equal(controls.filter((c) => c.shown).length, 16);
   assert.ok(controls.find((c) => c.name === 'Print report 8').whole);
   await page.close();
+});
+
+// However many reports are listed, folded or shown all, and at the end, the
+// desktop screen keeps its size and place: the list stays in its row.
+test('the screen keeps its size and place as reports pile up', async () => {
+  for (const viewport of [{ width: 1366, height: 768 }, { width: 1280, height: 800 }, { width: 1440, height: 900 }, { width: 1024, height: 768 }]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const page = await open(shared.browser, shared.server.url, viewport);
+    const frame = () => page.$eval('#frame', (f) => f.getBoundingClientRect().toJSON());
+    const first = await frame();
+    const one = ['120', '10', '60', '.8', 'Y'];
+    await typeLines(page, ['', ...one]);
+    for (let count = 2; count <= 8; ++count) {
+      await typeLines(page, ['Y', ...one]);
+      assert.deepEqual(await frame(), first, `${name}: with ${count} reports`);
+    }
+    await page.click('#reports-earlier');
+    assert.deepEqual(await frame(), first, `${name}: all reports shown`);
+    await typeLines(page, ['N']);
+    assert.deepEqual(await frame(), first, `${name}: at the end`);
+    for (const { name: control, whole } of await reportControls(page)) {
+      assert.ok(whole || control !== 'Print report 8', `${name}: ${control} is cut off or covered`);
+    }
+    await page.close();
+  }
 });

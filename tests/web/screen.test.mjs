@@ -267,3 +267,37 @@ test('under reduced motion the cursor is steady; in high contrast it and the key
     assert.equal(style, 'solid');
   await page.close();
 });
+
+// Every state of the screen the browser could draw, from the rows' first
+// appearance to the first question, has the rows' final size and the
+// program's first screen: each change of the screen is looked at in the
+// microtask after it, before any frame.
+test('the first frame is drawn at its final size, and is the program\'s', async () => {
+  for (const viewport of [{ width: 1100, height: 800 }, { width: 412, height: 915, isMobile: true, hasTouch: true }]) {
+    const page = await shared.browser.newPage();
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(() => {
+      window.rowHeights = [];
+      window.screens = [];
+      new MutationObserver(() => {
+        const row = document.querySelector('#screen > .row');
+        if (!row) return;
+        window.rowHeights.push(row.getBoundingClientRect().height);
+        window.screens.push([...document.querySelectorAll('#screen > .row')].map((r) => r.textContent).join('\n'));
+      }).observe(document, { childList: true, subtree: true, characterData: true });
+    });
+    await page.goto(shared.server.url);
+    await settle(page);
+    const heights = await page.evaluate(() => window.rowHeights);
+    const final = await page.$eval('#screen > .row', (row) => row.getBoundingClientRect().height);
+    assert.ok(heights.length > 0);
+    assert.deepEqual([...new Set(heights)], [final], `${viewport.width}x${viewport.height}`);
+    // Drawn whole at once, as the program then shows it.
+    const screens = await page.evaluate(() => window.screens.filter((text) => text.trim()));
+    const now = (await screenRows(page)).join('\n');
+    assert.equal(new Set(screens).size, 1);
+    assert.equal(screens[0].split('\n').map((row) => row.replace(/[ \u00a0]+$/, '')).join('\n'), now);
+    assert.match(now, /PRESS ANY KEY TO CONTINUE\?/);
+    await page.close();
+  }
+});

@@ -7,6 +7,11 @@
 # key only when started by double-click.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/../e2e/tmux/lib/line_keys.bash"
+type_home_end() {
+  keys -l $'\e[H'
+  keys -l $'\e[F'
+}
 
 # The console takes the CGA colour table: Wine's refuses the window widened
 # by the one cell that Windows' own console needs. A console needs a
@@ -49,37 +54,9 @@ session() {
   "start_$1"
   cursor_after "PRESS ANY KEY TO CONTINUE? "
   keys Enter
-  # As the terminal edition's own key test: 120 Left Ins 5, Home refused,
-  # End Backspace Left Left Del: 15. Esc erases 99; keys that mean nothing
-  # here change nothing. Ctrl-PgDn enters code 1, which is no number.
-  wait_for "ENTER AC RMS VOLTAGE? "
-  keys -l 120
-  keys Left IC
-  keys -l 5
-  # Home and End as xterm sends them: Wine does not know tmux's own.
-  keys -l $'\e[H'
-  keys -l $'\e[F'
-  keys BSpace Left Left DC
-  wait_for "ENTER AC RMS VOLTAGE? 15"
-  keys Enter
-  wait_for "ENTER AC RMS CURRENT? "
-  keys -l 99
-  keys Escape
-  sleep 0.2
-  keys -l 1
-  keys C-Left C-Right C-Home PPage NPage F1 F12 Up Down M-a M-5 M-Enter
-  keys -l 0
-  wait_for "ENTER AC RMS CURRENT? 10"
-  sleep 0.3
-  keys Enter
-  wait_for "ENTER OPERATING FREQUENCY IN HERTZ? "
-  keys -l 6
-  keys C-NPage
-  wait_for "ENTER OPERATING FREQUENCY IN HERTZ? 6☺"
-  keys Enter
-  wait_for "?Redo from start"
-  answer "ENTER OPERATING FREQUENCY IN HERTZ? " 60
-  answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
+  # The terminal edition's own key test's keys, with Home and End as xterm
+  # sends them: Wine does not know tmux's own.
+  type_line_keys
   wait_for "WOULD YOU LIKE A PRINTOUT (Y OR N)? "
   cursor_after "WOULD YOU LIKE A PRINTOUT (Y OR N)? "
   screen >"$WORK/$1.results"

@@ -137,6 +137,31 @@ TEST_F(OutputTest, ALongTextAtTheStartOfALineWrapsWithoutALineEndBefore) {
   EXPECT_EQ(screen_.cursor(), (Position{3, 1}));
 }
 
+// A row knows where its line goes on in the next one: wrapped at the last
+// column or broken by the fit rule or a tab, but not ended by the statement;
+// the mark moves with the row when the screen scrolls, and a clear drops it.
+TEST_F(OutputTest, RowsOfOneStatementAreMarkedAsOneLine) {
+  out_.print("THE REQUIRED REACTIVE VALUE IS ");
+  out_.print(std::string(60, 'V'));  // the fit rule
+  out_.print(std::string(90, 'W'));  // the fit rule, and a wrap
+  out_.tab(num(18));
+  out_.print("END", AfterPrint::kLineEnd);
+  out_.print("NEXT", AfterPrint::kLineEnd);
+  out_.tab(num(70));
+  out_.tab(num(18));  // a tab past its column
+  out_.print("", AfterPrint::kLineEnd);
+  const int expected[] = {31, 60, 80, 0, 0, 69, 0, 0};
+  for (int row = 1; row <= 8; ++row) EXPECT_EQ(screen_.continued_at(row), expected[row - 1]) << row;
+  // Two rows scroll away: the third row is now the first.
+  for (int i = 0; i < 18; ++i) out_.print("", AfterPrint::kLineEnd);
+  EXPECT_EQ(row_text(screen_, 2), std::string(10, 'W') + std::string(7, ' ') + "END");
+  const int scrolled[] = {80, 0, 0, 69, 0};
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(screen_.continued_at(row), scrolled[row - 1]) << row;
+  EXPECT_EQ(screen_.continued_at(24), 0);
+  out_.clear_screen();
+  EXPECT_EQ(screen_.continued_at(1), 0);
+}
+
 TEST_F(OutputTest, AFullLineFollowedByALineEndLeavesAnEmptyRow) {
   out_.print(std::string(80, 'F'), AfterPrint::kLineEnd);
   out_.print("NEXT", AfterPrint::kLineEnd);

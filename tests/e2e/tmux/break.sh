@@ -29,3 +29,4 @@ wait_end 130
 [[ $(row 9) == 'ENTER AC RMS VOLTAGE? 12' && $(row 10) == '*Break*' ]] ||
   fail "screen not left as it was"
 [[ $(pane '#{cursor_y}') == 10 ]] || fail "shell not below the break report"
+[[ $(row 11) == bash* ]] || fail "the shell does not start at the row's first column: '$(row 11)'"

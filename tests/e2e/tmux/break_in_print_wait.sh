@@ -6,12 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 
 PRINTER='|sleep 30'
-start_rlcalc
-keys Enter
-answer_worked_example
-answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " Y
-wait_for "WOULD YOU LIKE A PRINTOUT (Y OR N)? Y"
-sleep 0.5
+at_print_wait
 keys C-c
 wait_end 130
 wait_for "*Break*"

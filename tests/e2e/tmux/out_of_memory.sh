@@ -36,22 +36,9 @@ for ((kb = 1000; kb <= 40000; kb += 20)); do
 done
 [[ $status == 130 ]] || fail "never ran the dialogue"
 
-tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 \
-  "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
-tmux -L "$SOCKET" set-option -g status off
-cat >"$WORK/run.sh" <<SCRIPT
-stty -g >"$WORK/before"
-(ulimit -v $((least + 300)); exec "$RLCALC" --printer none 2>"$WORK/err")
-echo \$? >"$WORK/status.new"
-stty -g >"$WORK/after"
-mv "$WORK/status.new" "$WORK/status"
-SCRIPT
-keys "clear; . '$WORK/run.sh'" Enter
-for _ in $(seq 100); do
-  [[ -s "$WORK/status" ]] && break
-  sleep 0.1
-done
-[[ -s "$WORK/status" ]] || fail "the program did not end"
+open_pane
+run_in_pane "(ulimit -v $((least + 300)); exec '$RLCALC' --printer none 2>'$WORK/err')"
+wait_done
 [[ $(cat "$WORK/status") == 1 ]] || fail "status $(cat "$WORK/status"): $(cat "$WORK/err")"
 [[ $(cat "$WORK/err") == "rlcalc: out of memory" ]] || fail "said: $(cat "$WORK/err")"
-cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes changed"
+modes_kept "out of memory"

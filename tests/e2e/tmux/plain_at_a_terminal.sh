@@ -10,9 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/session.bash"
 
-tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 \
-  "env TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
-tmux -L "$SOCKET" set-option -g status off
+open_pane
 
 history() { tmux -L "$SOCKET" capture-pane -p -S -; }
 shows_once() {
@@ -23,16 +21,7 @@ shows_once() {
 # run_on_pane COMMAND: runs COMMAND on the pane, with the terminal's modes
 # before and after it, up to the first question.
 run_on_pane() {
-  rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
-  cat >"$WORK/run.sh" <<SCRIPT
-stty -g >"$WORK/before"
-$1
-echo \$? >"$WORK/status.new"
-stty -g >"$WORK/after"
-mv "$WORK/status.new" "$WORK/status"
-SCRIPT
-  tmux -L "$SOCKET" clear-history
-  keys "clear; . '$WORK/run.sh'" Enter
+  run_in_pane "$1"
   wait_for "PRESS ANY KEY TO CONTINUE?"
   keys Enter
   wait_for "ENTER AC RMS VOLTAGE?"
@@ -40,12 +29,8 @@ SCRIPT
 
 # ended NAME: the program ended and gave the terminal's modes back.
 ended() {
-  for _ in $(seq 100); do
-    [[ -s "$WORK/status" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$WORK/status" ]] || fail "$1: did not end"
-  cmp -s "$WORK/before" "$WORK/after" || fail "$1: terminal modes changed"
+  wait_done
+  modes_kept "$1"
 }
 
 # typing COMMAND ECHOES END: runs COMMAND on the pane and answers the voltage
@@ -73,7 +58,7 @@ typing() {
   keys -l 2
   keys Enter
   wait_for "ENTER OPERATING FREQUENCY IN HERTZ?"
-  if [[ $3 == -* ]]; then kill "$3" "$(cat "$WORK/pid")"; else keys "$3"; fi
+  if [[ $3 == -* ]]; then kill "$3" "$(rlcalc_pid)"; else keys "$3"; fi
   ended "$1"
   shows_once "$1" "ENTER AC RMS VOLTAGE? 10"
   shows_once "$1" "ENTER AC RMS CURRENT? a        5"
@@ -81,18 +66,17 @@ typing() {
 }
 
 plain="'$RLCALC' --printer none --quiet"
-started="sh -c 'echo \$\$ >\"$WORK/pid\"; exec"
-typing "$started env TERM=dumb $plain'" yes C-c
+typing "$RECORD_PID env TERM=dumb $plain" yes C-c
 history | grep -qxF "ENTER OPERATING FREQUENCY IN HERTZ? ^C" || fail "the break is not shown"
-typing "$started env TERM=dumb $plain'" yes C-d
-typing "$started $plain' | tee '$WORK/log'" no C-d
+typing "$RECORD_PID env TERM=dumb $plain" yes C-d
+typing "$RECORD_PID $plain | tee '$WORK/log'" no C-d
 printf '\n10\na\t5\n2\n' | "$RLCALC" --printer none --quiet >"$WORK/piped" || true
 cmp "$WORK/piped" "$WORK/log" || fail "the log is not the transcript of piped input"
-typing "$started $plain' | cat" no -QUIT
+typing "$RECORD_PID $plain | cat" no -QUIT
 
 # Ctrl-Z is typed into the answer as a character, as in the full-screen
 # edition: the answer is asked again, and the program goes on.
-for command in "$started env TERM=dumb $plain'" "$started $plain' | cat"; do
+for command in "$RECORD_PID env TERM=dumb $plain" "$RECORD_PID $plain | cat"; do
   run_on_pane "$command"
   keys -l 12
   keys C-z
@@ -107,11 +91,39 @@ done
 
 # With the echo off, typing the program never took is dropped when it ends,
 # not left for the shell to read as a command.
-run_on_pane "$started $plain' | cat"
+run_on_pane "$RECORD_PID $plain | cat"
 keys -l 12
 sleep 0.3
-kill -TERM "$(cat "$WORK/pid")"
+kill -TERM "$(rlcalc_pid)"
 ended "unread typing"
 wait_for "bash-5.2#"
 sleep 0.3
 ! screen | grep -qE '# 12$' || fail "the shell got the typing the program never took"
+
+# Keys from a pipe, the transcript on the terminal: plain mode, each piped
+# answer shown after its question.
+run_in_pane "printf '\\n10\\n' | $plain"
+wait_status 130
+history | grep -qxF "ENTER AC RMS VOLTAGE? 10" || fail "piped keys: the answer is not shown"
+
+# Typed at one terminal with the transcript on another (in plain mode, as
+# a dumb terminal): two terminals, so the typing's echo is off, and the
+# transcript shows each answer.
+tmux -L "$SOCKET" split-window -d "sleep 600"
+other() { tmux -L "$SOCKET" capture-pane -p -t :.1; }
+# other_shows TEXT: until the other terminal shows TEXT.
+other_shows() {
+  for _ in $(seq "$WAIT_TENTHS"); do other | grep -qF "$1" && return 0; sleep 0.1; done
+  fail "the other terminal never showed: $1"
+}
+run_in_pane "$RECORD_PID env TERM=dumb $plain >$(tmux -L "$SOCKET" display -p -t :.1 '#{pane_tty}')"
+other_shows "PRESS ANY KEY"
+keys Enter
+other_shows "ENTER AC RMS VOLTAGE?"
+keys -l 10
+keys Enter
+other_shows "ENTER AC RMS CURRENT?"
+other | grep -qxF "ENTER AC RMS VOLTAGE? 10" || fail "two terminals: the transcript left the answer out: $(other)"
+! screen | grep -qF 10 || fail "two terminals: the typing was echoed"
+kill -TERM "$(rlcalc_pid)"
+ended "two terminals"

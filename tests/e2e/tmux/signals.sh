@@ -48,8 +48,7 @@ wait_for "ENTER AC RMS VOLTAGE? 12"
 kill -TSTP "$(rlcalc_pid)"
 wait_end 148
 wait_for "Stopped"
-rm "$WORK/status"
-keys "fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+resume_in_pane
 wait_for "ENTER AC RMS VOLTAGE? 12"
 [[ $(pane '#{alternate_on}') == 1 ]] || fail "not back on the alternate screen"
 screen | grep -qF 'AC SERIES CIRCUIT' || fail "screen not drawn again"
@@ -68,8 +67,7 @@ PANE_SHELL="dash -i"
 at_first_question
 kill -TSTP "$(rlcalc_pid)"
 wait_status 148
-rm "$WORK/status"
-keys "stty ixany; stty -g >'$WORK/before'; fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+resume_in_pane "stty ixany; stty -g >'$WORK/before'; "
 wait_for "ENTER AC RMS VOLTAGE?"
 keys C-c
 wait_end 130
@@ -82,8 +80,7 @@ for signal in TTIN TTOU; do
   wait_for "ENTER AC RMS VOLTAGE? 12"
   kill -"$signal" "$(rlcalc_pid)"
   wait_end $((128 + $(kill -l "$signal")))
-  rm "$WORK/status"
-  keys "fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+  resume_in_pane
   wait_for "ENTER AC RMS VOLTAGE? 12"
   [[ $(pane '#{alternate_on}') == 1 ]] || fail "not back on the alternate screen after SIG$signal"
   screen | grep -qF 'AC SERIES CIRCUIT' || fail "screen not drawn again after SIG$signal"
@@ -101,8 +98,7 @@ keys 12
 wait_for "ENTER AC RMS VOLTAGE? 12"
 kill -TSTP -- -"$(rlcalc_pid)"
 wait_status 148
-rm "$WORK/status"
-keys "stty ixany; stty -g >'$WORK/before'; fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+resume_in_pane "stty ixany; stty -g >'$WORK/before'; "
 wait_for "ENTER AC RMS VOLTAGE? 12"
 keys C-c
 wait_end 130

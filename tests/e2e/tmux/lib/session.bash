@@ -97,23 +97,41 @@ start_rlcalc() {
 # start_command PROGRAM ARGS...: as start_rlcalc, for any command line; it
 # waits for START_TEXT, the dialogue's first question when unset.
 start_command() {
+  open_pane
+  run_in_pane "$RECORD_PID $(printf '%q ' "$@")"
+  wait_for "${START_TEXT-PRESS ANY KEY TO CONTINUE?}"
+}
+
+# Put before a command line in run_in_pane, it records the command's pid for
+# rlcalc_pid.
+RECORD_PID="sh -c 'echo \$\$ >\"$WORK/pid\"; exec \"\$@\"' sh"
+
+# open_pane: a new tmux server (the last one ended) with one pane of
+# $COLUMNS_AT_START columns and $ROWS_AT_START rows, running $PANE_SHELL.
+open_pane() {
   end_session
   STARTS=$((STARTS + 1))
   SOCKET="$SOCKET_PREFIX-$STARTS"
   echo "$SOCKET" >"$WORK/socket"
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y "$ROWS_AT_START" \
+    "env TERM=xterm-256color LANG=C.UTF-8 $PANE_SHELL"
+  tmux -L "$SOCKET" set-option -g status off
+}
+
+# run_in_pane COMMAND: the pane's shell runs COMMAND (shell text), with the
+# terminal modes saved before and after it, and its exit status, for
+# wait_status, wait_end and modes_kept.
+run_in_pane() {
   rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/pid"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -g >"$WORK/before"
-sh -c 'echo \$\$ >"$WORK/pid"; exec "\$@"' sh $(printf '%q ' "$@")
+$1
 echo \$? >"$WORK/status.new"
 stty -g >"$WORK/after"
 mv "$WORK/status.new" "$WORK/status"
 SCRIPT
-  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$COLUMNS_AT_START" -y "$ROWS_AT_START" \
-    "env TERM=xterm-256color LANG=C.UTF-8 $PANE_SHELL"
-  tmux -L "$SOCKET" set-option -g status off
-  tmux -L "$SOCKET" send-keys "clear; . '$WORK/run.sh'" Enter
-  wait_for "${START_TEXT-PRESS ANY KEY TO CONTINUE?}"
+  tmux -L "$SOCKET" clear-history
+  keys "clear; . '$WORK/run.sh'" Enter
 }
 
 screen() { tmux -L "$SOCKET" capture-pane -p; }
@@ -164,22 +182,32 @@ answer_worked_example() {
   answer "ENTER DESIRED POWER FACTOR (<=1)? " .8
 }
 
-# wait_status STATUS: the program ended with this exit status.
-wait_status() {
+# wait_done: the command of run_in_pane has ended; its status is in $WORK/status.
+wait_done() {
   for _ in $(seq "$WAIT_TENTHS"); do
-    [[ -s "$WORK/status" ]] && break
+    [[ -s "$WORK/status" ]] && return 0
     sleep 0.1
   done
-  [[ -s "$WORK/status" ]] || fail "the program did not end"
+  fail "the program did not end"
+}
+
+# wait_status STATUS: the program ended with this exit status.
+wait_status() {
+  wait_done
   [[ $(cat "$WORK/status") == "$1" ]] || fail "exit status $(cat "$WORK/status"), expected $1"
+}
+
+# modes_kept WHAT: the terminal's modes after the command are those before it.
+modes_kept() {
+  cmp -s "$WORK/before" "$WORK/after" ||
+    fail "$1: terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
 }
 
 # wait_end STATUS: the program ended with this exit status and handed back the
 # terminal modes unchanged.
 wait_end() {
   wait_status "$1"
-  cmp -s "$WORK/before" "$WORK/after" ||
-    fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
+  modes_kept "at the end"
   [[ $(pane '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
   [[ $(pane '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
 }
@@ -207,3 +235,60 @@ wait_row() {
   done
   fail "row $1 is '$(row "$1")', never '$2'"
 }
+
+# wait_gone TEXT: until the pane no longer shows TEXT.
+wait_gone() {
+  for _ in $(seq "$WAIT_TENTHS"); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "still shows: $1"
+}
+
+# at_print_wait: the worked example, answered Y to the printout question;
+# the program then waits for the print job of $PRINTER, a command that never
+# ends by itself.
+at_print_wait() {
+  start_rlcalc
+  keys Enter
+  answer_worked_example
+  answer "WOULD YOU LIKE A PRINTOUT (Y OR N)? " Y
+  wait_for "WOULD YOU LIKE A PRINTOUT (Y OR N)? Y"
+  sleep 0.5
+}
+
+# cpu_ticks PID: the CPU time the process has used, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# process_state PID: its state letter (T when stopped).
+process_state() { ps -o state= -p "$1"; }
+
+# resume_in_pane [COMMANDS]: the pane's shell runs COMMANDS (each ended by
+# ';'), then brings the stopped program back with fg, and records its exit
+# status and the modes after it, as run_in_pane does.
+resume_in_pane() {
+  rm -f "$WORK/status"
+  keys "${1:-}fg >/dev/null; echo \$? >'$WORK/status.new'; stty -g >'$WORK/after'; mv '$WORK/status.new' '$WORK/status'" Enter
+}
+
+# wait_state PID STATE: until the process is in this state (T: stopped).
+wait_state() {
+  for _ in $(seq "$WAIT_TENTHS"); do
+    [[ $(process_state "$1") == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "process $1 is in state '$(process_state "$1")', never '$2'"
+}
+
+# wait_gone_process PID: until the process has ended.
+wait_process_end() {
+  for _ in $(seq "$WAIT_TENTHS"); do
+    [[ -z $(process_state "$1") ]] && return 0
+    [[ $(process_state "$1") == Z ]] && return 0
+    sleep 0.1
+  done
+  fail "process $1 is still there, in state '$(process_state "$1")'"
+}
+
+# pane_modes: the modes of the pane's terminal now.
+pane_modes() { stty -g <"$(pane '#{pane_tty}')"; }
