@@ -68,10 +68,10 @@ uint8_t CommandPrinter::send(uint8_t byte) {
   }
   if (!running_) return core::kPrinterIoError;
   report_.push_back(static_cast<char>(byte));
-  return report_.size() < kWholeWrite ? 0 : hand_over();
+  return report_.size() < kWholeWrite ? 0 : write_report();
 }
 
-uint8_t CommandPrinter::hand_over() {
+uint8_t CommandPrinter::write_report() {
   std::size_t written = 0;
   const WriteOutcome outcome = write(report_, written);
   report_.clear();
@@ -92,7 +92,7 @@ uint8_t CommandPrinter::hand_over() {
 
 uint8_t CommandPrinter::end_job() {
   if (!running_) return 0;
-  if (const uint8_t status = hand_over()) return status;
+  if (const uint8_t status = write_report()) return status;
   close_input();
   const WaitEnd waited = wait_until(
       interruption_, [this] { return command_done(); }, PrinterClock::now() + time_limit_, wakers(),

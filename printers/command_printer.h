@@ -98,7 +98,7 @@ class CommandPrinter : public core::Printer {
   // kept for close().
   uint8_t finish(CommandJobEnd end, std::string write_error = {});
   // Hands what the report has collected to the command; its status bits.
-  uint8_t hand_over();
+  uint8_t write_report();
   // How the job ended when the command went no further by itself.
   CommandJobEnd ended_or_stopped() const;
   void keep_error_output(const char* bytes, std::size_t count);
