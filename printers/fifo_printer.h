@@ -4,8 +4,9 @@
 // the FIFO is opened at the report's first byte, and a reader is waited for
 // when there is none yet; the report is handed over in writes of up to
 // kWholeWrite bytes, the whole report in one when the program turns back to
-// the screen, which a reader takes whole; the job is done once the reader has read all of it. The
-// wait for a reader that reads slowly runs from the last byte it took.
+// the screen, which a reader takes whole; the job is done once the reader
+// has read all of it. The wait for a reader that reads slowly runs from the
+// last byte it took.
 //
 // A reader that goes without reading any of the report (a reader loop's
 // `cat`, between its end of file and its close) leaves it whole for the

@@ -53,7 +53,6 @@ inline constexpr uint8_t kPrinterFailure = kPrinterTimeout | kPrinterIoError;
 // and hand them over in few writes: at hand_over(), at end_job(), or once it
 // holds enough. A failure is then found after the failing byte was sent, and
 // taken() says which byte of the print job it was.
-
 class Printer {
  public:
   virtual ~Printer() = default;
