@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Ending signals as a shell sends them. Two sent back to back from a script
-# are both pending at once: the one delivered first decides the end (HUP
+# to a stopped program are both pending at once: the one delivered first
+# decides the end (HUP
 # then TERM gives 129, INT then TERM the break's 130), in plain mode and on a
 # terminal. A SIGINT that was ignored at start (a job a script started in
 # the background) stays ignored, while Ctrl-C typed at a terminal is still a
@@ -38,8 +39,14 @@ for pair in "HUP TERM 129" "INT TERM 130"; do
   outcomes=""
   for _ in $(seq 20); do
     start_plain env --default-signal=INT
+    # Stopped, the program has both pending when it goes on, however the
+    # shell's two kills are timed against it; else a busy machine may let
+    # it end on the first before the second comes, whose default then ends
+    # it.
+    kill -STOP "$PID"
     kill -"$first" "$PID"
     kill -"$second" "$PID"
+    kill -CONT "$PID"
     wait_plain
     outcomes+=" $STATUS"
   done
