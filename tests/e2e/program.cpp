@@ -47,13 +47,15 @@ Outcome run_program(const std::vector<std::string>& args, const std::string& inp
   for (auto& s : argv_strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  // The program starts with SIGPIPE at its default, as from a shell.
+  // The program starts with SIGPIPE at its default, as from a shell, and
+  // SIGINT and SIGQUIT too, which a shell ignores for the tests when they
+  // were started in the background (make test &).
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
+  for (const int signal : {SIGPIPE, SIGINT, SIGQUIT}) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
 
   pid_t pid;
