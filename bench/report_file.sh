@@ -29,17 +29,19 @@ keys N >"$work/without"
 now() { echo "${EPOCHREALTIME/./}"; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# time_ms INPUT PROGRAM ARGS...: milliseconds of one run, reports to a fresh
-# file. The screen goes to a file too: the Windows edition writes to a
-# character device (/dev/null is NUL under Wine) a byte at a time.
+# time_ms INPUT PROGRAM ARGS...: ELAPSED becomes the milliseconds of one
+# run, reports to a fresh file; a run that fails ends the benchmark. The
+# screen goes to a file too: the Windows edition writes to a character
+# device (/dev/null is NUL under Wine) a byte at a time.
 time_ms() {
   local input=$1 start end
   shift
   rm -f "$work/reports.txt"
   start=$(now)
-  "$@" --printer "$work/reports.txt" <"$input" >"$work/screen" 2>&1
+  "$@" --printer "$work/reports.txt" <"$input" >"$work/screen" 2>&1 ||
+    { echo "$* failed: $(tail -n 3 "$work/screen")" >&2; exit 1; }
   end=$(now)
-  echo $(((end - start) / 1000))
+  ELAPSED=$(((end - start) / 1000))
 }
 
 # bench NAME PROGRAM...: the medians and their ratio.
@@ -47,8 +49,10 @@ bench() {
   local name=$1 with=() without=() a b
   shift
   for ((r = 0; r < runs; r++)); do
-    with+=("$(time_ms "$work/with" "$@")")
-    without+=("$(time_ms "$work/without" "$@")")
+    time_ms "$work/with" "$@"
+    with+=("$ELAPSED")
+    time_ms "$work/without" "$@"
+    without+=("$ELAPSED")
   done
   a=$(printf '%s\n' "${with[@]}" | median)
   b=$(printf '%s\n' "${without[@]}" | median)
@@ -70,7 +74,8 @@ else
 fi
 
 if [[ -f $exe ]] && command -v wine >/dev/null; then
-  export WINEPREFIX=${WINEPREFIX:-$(dirname "$exe")/wine} WINEARCH=win64 WINEDEBUG=-all
+  # Wine takes only an absolute prefix.
+  export WINEPREFIX=${WINEPREFIX:-$(cd "$(dirname "$exe")" && pwd)/wine} WINEARCH=win64 WINEDEBUG=-all
   [[ -f $WINEPREFIX/system.reg ]] || wineboot -i >/dev/null 2>&1
   bench "Windows edition under Wine" wine "$exe"
 else
