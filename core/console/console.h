@@ -1,8 +1,9 @@
 #pragma once
 // A console as one run of the program sees it: where keys come from, where
 // sound goes, how wide the screen is, and what shows the screen model. Each
-// folder of consoles/ has one class behind this interface; its entry point builds
-// it and hands it to the session with a printer.
+// folder of consoles/ has one class behind this interface and its opener
+// (ConsoleOpener, below), which the program's table of consoles names; the
+// program opens it and hands it to the session with a printer.
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class Console {
 
   virtual Keyboard& keyboard() = 0;
   // Breaks and requests to end, which the session hands to the line editor,
-  // the output and the printer (the entry point makes the printer with it).
+  // the output and the printer (the program makes the printer with it).
   // The console's contract:
   // - It posts a break for every Ctrl-C (or Ctrl-Break) that does not reach
   //   the line editor as a key: one a signal or a control handler reports,
