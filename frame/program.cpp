@@ -43,10 +43,11 @@ int run_dialogue(const Options& options) {
   Ending ending = run_session(*console, *printer);
   printer.reset();
   system::settle(ending);
+  const std::string reasons = ending.diagnostics();
   // A console whose window closes with the program shows the reasons first.
-  console->show_reasons(ending.diagnostics());
+  console->show_reasons(reasons);
   console.reset();
-  std::fputs(ending.diagnostics().c_str(), stderr);
+  std::fputs(reasons.c_str(), stderr);
   return ending.status();
 }
 

@@ -690,21 +690,42 @@ TEST_F(RealPrinterTest, APrintLeavesTheSignalMaskAsItFoundIt) {
   EXPECT_EQ(sigismember(&after, SIGPIPE), 0);
 }
 
+// A file-size limit while it lives, met as a failed write (SIGXFSZ
+// ignored), as the program meets it; put back whatever the test's end.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    set_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  void (*handler_)(int);
+  rlimit saved_;
+  bool set_;
+};
+
 // A file that cannot take a report whole (a full disk, a file-size limit)
 // is out of paper at the first byte it did not take, and is cut back to the report's start: it
 // keeps whole reports, and the next report follows the last whole one.
 TEST_F(RealPrinterTest, AFileSizeLimitIsOutOfPaperAndLeavesNoPartOfTheReport) {
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limited = saved;
-  limited.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   const auto printer = printer_for(path("limited"));
-  const int first = print_report(*printer, std::string(40, 'a'));
-  const int second = print_report(*printer, std::string(200, 'b'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous_handler);
+  int first, second;
+  {
+    const FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.set());
+    first = print_report(*printer, std::string(40, 'a'));
+    second = print_report(*printer, std::string(200, 'b'));
+  }
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, arith::kOutOfPaper);
   EXPECT_EQ(printer->taken(), 100u - 42u);  // how far the report got: its failing byte follows
@@ -844,25 +865,23 @@ TEST_F(RealPrinterTest, ASecondReportGoesWholeToTheNextFifoReader) {
 // without taking the lock) keeps what it has when the report fails: the
 // report's start is no longer only the report's.
 TEST_F(RealPrinterTest, AFailedReportIsTakenOutOnlyWhenTheFileEndsWithIt) {
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limited = saved;
-  limited.rlim_cur = 100;
   const std::string file = path("shared");
   for (const bool other_writes : {false, true}) {
     std::ofstream(file, std::ios::trunc) << "first\n";
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     FilePrinter printer(never_interrupted, file);
     core::Output out(screen_, printer, never_interrupted);
     out.select_printer();
-    const int error = core::error_of([&] {
-      out.print("REPORT", core::AfterPrint::kLineEnd);
-      if (other_writes) Background("echo other >>'" + file + "'").wait();
-      out.print(std::string(200, 'r'), core::AfterPrint::kLineEnd);
-      out.end_print_job();
-    });
-    setrlimit(RLIMIT_FSIZE, &saved);
+    int error;
+    {
+      const FileSizeLimit limit(100);
+      ASSERT_TRUE(limit.set());
+      error = core::error_of([&] {
+        out.print("REPORT", core::AfterPrint::kLineEnd);
+        if (other_writes) Background("echo other >>'" + file + "'").wait();
+        out.print(std::string(200, 'r'), core::AfterPrint::kLineEnd);
+        out.end_print_job();
+      });
+    }
     EXPECT_EQ(error, arith::kOutOfPaper);
     const std::string kept = read_file(file);
     if (other_writes) {
@@ -876,7 +895,6 @@ TEST_F(RealPrinterTest, AFailedReportIsTakenOutOnlyWhenTheFileEndsWithIt) {
       EXPECT_EQ(said(printer), "cannot write to " + file + ": File too large");
     }
   }
-  std::signal(SIGXFSZ, previous_handler);
 }
 
 // A missing name in the device folder is no device, however the path spells
