@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/table_io.h"
+#include "os/wide_text.h"
 
 namespace frame {
 namespace {
@@ -19,18 +20,11 @@ unsigned at_most(std::size_t size) {
   return static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
 }
 
-std::wstring wide(const std::string& text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(size > 0 ? size - 1 : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), size);
-  return result;
-}
-
 }  // namespace
 
 // Bytes as they are, with no CR LF or Ctrl-Z of the C library's text mode.
 int open_table_input(const std::string& path) {
-  if (path != "-") return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+  if (path != "-") return _wopen(os::windows::wide(path).c_str(), _O_RDONLY | _O_BINARY);
   _setmode(kStandardInput, _O_BINARY);
   return kStandardInput;
 }

@@ -6,6 +6,7 @@
 
 #include "consoles/plain/plain_console.h"
 #include "os/ctrl_events.h"
+#include "os/wide_text.h"
 
 namespace consoles::plain {
 namespace {
@@ -18,10 +19,7 @@ void write_to_console(HANDLE console, std::string_view utf8) {
     if (c == '\n') text += '\r';
     text += c;
   }
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  const std::wstring wide = os::windows::wide(text);
   for (std::size_t start = 0; start < wide.size();) {
     DWORD written = 0;
     if (!WriteConsoleW(console, wide.data() + start, static_cast<DWORD>(wide.size() - start),
